@@ -1,0 +1,162 @@
+// The screen toolkit: every screen of the program draws through it, and every
+// wait, key and mouse read goes through it. Coordinates are absolute cells,
+// columns 1-80 and rows 1-25 (the console's cursor operations excepted);
+// foregrounds 0-15 (16 or more, or bit 7, blinks), backgrounds 0-7.
+//
+// Drawing only changes the cell buffer; the platform is given the buffer each
+// time the program is about to wait. Nothing here reads or writes outside the
+// buffer, whatever the arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tess {
+
+// --- Host and start-up -----------------------------------------------------
+
+// Binds the toolkit to its host and sets the start-up state: display type,
+// mouse present or not (both mouse steps 1), window stack empty, all slots
+// free, whole-screen viewport, light grey on black, cursor at 1, 1.
+void InitToolkit(Platform& host);
+Platform& Host();
+
+bool Monochrome();     // the display type
+bool MousePresent();   // a mouse driver is present
+
+// The attribute byte of a colour pair: foreground bits 0-3, background bits
+// 4-6, blink bit 7 when fg is 16 or more (any of bits 4-7 set).
+uint8_t MakeAttr(int fg, int bg);
+
+// The visible screen (not the selected slot) and its cursor, for tests and
+// the headless runner.
+const ScreenCells& VisibleCells();
+Cell CellAt(int col, int row);
+CursorState VisibleCursor();
+
+// Shows the visible screen now; the waits below do it by themselves.
+void PresentScreen();
+
+// --- Windows and saved screens ----------------------------------------------
+
+constexpr int kMaxWindows = 10;
+constexpr int kScreenSlots = 12;
+
+void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void OpenGrowingWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void CloseWindow();
+int OpenWindowCount();
+
+void SaveScreen(int slot);
+void RestoreScreen(int slot);
+void DisposeScreen(int slot);
+void CreateScreen(int slot, int rows);
+void SelectScreen(int slot);   // 0 = the visible screen
+bool SlotInUse(int slot);
+void RestoreScreenPart(int slot, int x1, int y1, int x2, int y2, int x, int y);
+void SlideInScreen(int slot, int effect);
+void SlideInScreenPart(int slot, int effect, int x1, int y1, int x2, int y2);
+
+void CopyArea(int x1, int y1, int x2, int y2, int x, int y);
+void MoveArea(int x1, int y1, int x2, int y2, int x, int y);
+void ScrollArea(int direction, int x1, int y1, int x2, int y2);
+
+// --- Writing and drawing (into the selected screen) ---------------------------
+
+// Texts are code-page-437 bytes; writes stop at column 80.
+void PutText(int x, int y, int fg, int bg, std::string_view text);
+void WritePlain(int x, int y, std::string_view text);
+void WriteCentered(int x1, int x2, int y, int fg, int bg, std::string_view text);
+void WriteDown(int x, int y, int fg, int bg, std::string_view text);
+void FillArea(int x1, int y1, int x2, int y2, int fg, int bg, uint8_t ch);
+void ClearArea(int x1, int y1, int x2, int y2, int fg, int bg);
+void ClearRow(int y, int fg, int bg);
+void ColorArea(int x1, int y1, int x2, int y2, int fg, int bg);
+void DrawFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void DrawFilledFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void GrowFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void DrawHLine(int x1, int x2, int y, int fg, int bg, int style);
+void DrawVLine(int x, int y1, int y2, int fg, int bg, int style);
+
+// The short pause after each step of GrowFrame.
+constexpr int kGrowFrameStepMs = 10;
+
+// --- Cursor -------------------------------------------------------------------
+
+// Relative to the current viewport's top-left (1, 1).
+void MoveCursor(int x, int y);
+int CursorColumn();
+int CursorRow();
+void CursorOn();
+void CursorOff();
+CursorShape GetCursorShape();
+void SetCursorShape(CursorShape shape);
+
+// --- Keys and mouse -------------------------------------------------------------
+
+// Key codes of GetKey.
+namespace Key {
+constexpr uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
+constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
+constexpr uint8_t RightButton = 132, LeftButton = 133;
+constexpr uint8_t ShiftTab = 143, F1 = 187, F10 = 196;
+constexpr uint8_t Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205;
+constexpr uint8_t End = 207, Down = 208, PgDn = 209, Ins = 210, Del = 211;
+constexpr uint8_t ShiftF1 = 212, CtrlF1 = 222, AltF1 = 232;
+}  // namespace Key
+
+// The key code of a keystroke, or 0 for an extended key the program ignores.
+uint8_t KeyCodeOf(KeyEvent key);
+
+uint8_t GetKey();
+void FlushKeyboard();
+bool KeyWaiting();
+
+struct MouseReading {
+  int Button = 0;  // 0 none, 1 left, 2 right, 3 both
+  int Col = 0;     // pointer cell, from 0
+  int Row = 0;
+};
+MouseReading ReadMouse();
+void ResetMouse();
+
+extern int MouseVerticalStep;
+extern int MouseHorizontalStep;
+
+// --- Sound and time ---------------------------------------------------------------
+
+void Beep();
+void Pause(int ms);
+void StartTone(int hz);
+void StopTone();
+int64_t NowMs();
+
+// --- Console ------------------------------------------------------------------------
+
+void ClearScreen();
+void SetTextColor(int colour);
+void SetBackground(int colour);
+void SetViewport(int x1, int y1, int x2, int y2);
+uint8_t ConsoleAttr();
+
+// Text output at the cursor: wraps at the viewport's right edge, scrolls the
+// viewport when a line end reaches its bottom; 7 rings, 8 backspaces, 10 goes
+// down a row, 13 to the left edge.
+void ConsoleWrite(std::string_view text);
+void ConsoleWriteChar(uint8_t ch);
+void ConsoleLineEnd();   // carriage return and line feed
+
+// Line input with echo: Backspace edits, Enter ends. At most maxLength
+// characters are kept; the rest of the typing is echoed but not stored.
+std::string ConsoleReadLine(size_t maxLength);
+
+// --- String helpers -----------------------------------------------------------------
+
+std::string LowerCase(std::string_view s);
+int FirstCapital(std::string_view s);   // 1-based position, 0 if none
+uint8_t HotLetter(std::string_view s);  // that letter, or 0
+
+}  // namespace tess
