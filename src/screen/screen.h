@@ -45,6 +45,12 @@ void PresentScreen();
 constexpr int kMaxWindows = 10;
 constexpr int kScreenSlots = 12;
 
+// A window saves exactly the cells it covers (its shadow included) and the
+// cursor's position and shape, then draws a filled frame. Styles 5 to 9 are
+// the frames 0 to 4 with a shadow of character 219, dark grey on black, down
+// column x1 - 1 and along row y2 + 1; against the left edge (x1 = 1) there is
+// no room for it and the frame stands alone. An eleventh window opens nothing;
+// CloseWindow with none open does nothing.
 void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void OpenGrowingWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void CloseWindow();
@@ -53,7 +59,12 @@ int OpenWindowCount();
 void SaveScreen(int slot);
 void RestoreScreen(int slot);
 void DisposeScreen(int slot);
+// Every slot holds a whole 80 x 25 screen; rows does not change that.
 void CreateScreen(int slot, int rows);
+// Direct writes, windows, block operations and console output go to the
+// selected screen; saving copies the visible screen, and restoring, showing a
+// part and sliding in always go to the visible screen. Freeing the selected
+// slot selects the visible screen again.
 void SelectScreen(int slot);   // 0 = the visible screen
 bool SlotInUse(int slot);
 void RestoreScreenPart(int slot, int x1, int y1, int x2, int y2, int x, int y);
@@ -86,7 +97,8 @@ constexpr int kGrowFrameStepMs = 10;
 
 // --- Cursor -------------------------------------------------------------------
 
-// Relative to the current viewport's top-left (1, 1).
+// Relative to the current viewport's top-left (1, 1); a place outside the
+// viewport leaves the cursor where it is.
 void MoveCursor(int x, int y);
 int CursorColumn();
 int CursorRow();
@@ -129,6 +141,9 @@ extern int MouseHorizontalStep;
 // --- Sound and time ---------------------------------------------------------------
 
 void Beep();
+// Pauses sleep to an absolute deadline, so a run of them lasts their sum; a
+// deadline left far behind (by a key wait) starts again from now. Tones start
+// and stop at that logical time.
 void Pause(int ms);
 void StartTone(int hz);
 void StopTone();
@@ -139,18 +154,25 @@ int64_t NowMs();
 void ClearScreen();
 void SetTextColor(int colour);
 void SetBackground(int colour);
+// A rectangle that is not on the screen, or inside out, is ignored. The
+// cursor stays where it is when it lies inside the new viewport (so a cursor
+// given back by CloseWindow survives the return to the whole screen), else it
+// goes to the viewport's top-left.
 void SetViewport(int x1, int y1, int x2, int y2);
 uint8_t ConsoleAttr();
 
 // Text output at the cursor: wraps at the viewport's right edge, scrolls the
-// viewport when a line end reaches its bottom; 7 rings, 8 backspaces, 10 goes
-// down a row, 13 to the left edge.
+// viewport when a line end (or a wrap) passes its bottom; 7 rings (800 Hz for 100 ms), 8
+// moves left (not past the edge, erasing nothing), 10 goes down a row, 13 to
+// the left edge.
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteChar(uint8_t ch);
 void ConsoleLineEnd();   // carriage return and line feed
 
-// Line input with echo: Backspace edits, Enter ends. At most maxLength
-// characters are kept; the rest of the typing is echoed but not stored.
+// Line input with echo: Backspace (or 127) removes the last character and its
+// echo, Enter ends and moves to the start of the next line. Only characters
+// 32-255 are taken; at most maxLength are kept, and typing beyond that is
+// neither stored nor echoed, so the screen shows what the line holds.
 std::string ConsoleReadLine(size_t maxLength);
 
 // --- String helpers -----------------------------------------------------------------

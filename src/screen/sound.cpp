@@ -1,0 +1,50 @@
+// Pauses and the speaker. Pauses keep an absolute deadline so that a run of
+// them lasts exactly their sum; tones are stamped with that logical time so
+// that their lengths are exact however late the host wakes.
+#include <algorithm>
+
+#include "screen/screen.h"
+#include "screen/toolkit_state.h"
+
+namespace tess {
+namespace {
+
+using toolkit::State;
+
+// A deadline this far behind the clock means the program has been waiting for
+// the user, not falling behind its own pauses: it starts again from now.
+constexpr int64_t kCatchUpMs = 50;
+
+// The time a tone starts or stops: the pause deadline while the program keeps
+// to it (a host wakes from a sleep a little after the deadline, and the tone
+// must not grow by that), the clock once the deadline has been left behind.
+int64_t LogicalNow() {
+  int64_t now = Host().NowMs();
+  return State.PauseDeadline >= now - kCatchUpMs ? State.PauseDeadline : now;
+}
+
+}  // namespace
+
+void Pause(int ms) {
+  PresentScreen();
+  int64_t now = Host().NowMs();
+  if (State.PauseDeadline < now - kCatchUpMs) State.PauseDeadline = now;
+  State.PauseDeadline += std::max(ms, 0);
+  Host().SleepUntil(State.PauseDeadline);
+}
+
+void StartTone(int hz) { Host().Tone(std::max(hz, 0), LogicalNow()); }
+
+void StopTone() { Host().Tone(0, LogicalNow()); }
+
+void Beep() {
+  StartTone(800);
+  Pause(150);
+  StartTone(600);
+  Pause(100);
+  StopTone();
+}
+
+int64_t NowMs() { return Host().NowMs(); }
+
+}  // namespace tess
