@@ -1,0 +1,21 @@
+// The title bar at the top of every full-screen page and the wait that a key
+// or mouse button cuts short, shared by the layout commands and every screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tess {
+
+// The title of the most recent ShowTitleBar that had one (empty at start-up).
+extern std::string LastTitle;
+
+// Shows the title in ScriptLine ("fg,bg," in front sets its colours; empty
+// shows LastTitle again) on rows 1 to 3; ends with the cursor at 1, 4.
+void ShowTitleBar();
+
+// Waits about (durationMs div 100 - 1) x 100 ms in 100 ms steps; a key
+// (consumed) or a mouse button ends it early. Below 200 it returns at once.
+void TimedWait(int32_t durationMs);
+
+}  // namespace tess

@@ -1,0 +1,24 @@
+#include "shell/program_state.h"
+
+#include "progress/pick_list.h"
+#include "progress/progress_file.h"
+#include "script/command_table.h"
+#include "script/interpreter.h"
+#include "shell/button_bar.h"
+#include "shell/help_viewer.h"
+#include "shell/menu_tree.h"
+
+namespace tess {
+
+void BindShellCommands() { SetCommandHandler('W', ButtonBarCommand); }
+
+void ResetProgramState() {
+  ResetScriptState();
+  ProgressTable = ProgressTableRecord{};
+  ResetHelpIndex();
+  InitPickList();
+  InitMenus();
+  BindShellCommands();
+}
+
+}  // namespace tess

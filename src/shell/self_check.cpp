@@ -1,0 +1,84 @@
+#include "shell/self_check.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+#include "screen/screen.h"
+#include "script/layout.h"
+#include "shell/check_value.h"
+
+namespace tess {
+namespace {
+
+struct CheckArea {
+  char Marker[kCheckMarkerSize];
+  uint8_t Digest[kCheckDigestSize];
+};
+
+// The area the stamp tool fills in; the marker must match the tool's. It is
+// volatile so that the program reads its marker from the file's one copy
+// rather than from a constant the compiler could place elsewhere in the file.
+[[gnu::used]] const volatile CheckArea ProgramCheckArea = {"TESSARIN-CHECK:", {}};
+static_assert(sizeof(CheckArea) == kCheckMarkerSize + kCheckDigestSize);
+
+std::string CheckMarker() {
+  std::string marker(kCheckMarkerSize, '\0');
+  for (size_t i = 0; i < kCheckMarkerSize; ++i) marker[i] = ProgramCheckArea.Marker[i];
+  return marker;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size);
+}
+
+constexpr int kWarningWaitMs = 8000;
+constexpr std::array<const char*, 4> kWarningLines = {
+    "The program file appears to be damaged.",
+    "TESSARIN may not work as it should.",
+    "Please install the program again.",
+    "Press any key to go on.",
+};
+
+}  // namespace
+
+std::string ProgramFilePath(const std::string& givenPath) {
+  const char* self = "/proc/self/exe";
+  if (access(self, R_OK) == 0) return self;
+  return givenPath;
+}
+
+bool ProgramFileIntact(const std::string& path) {
+  std::string image;
+  if (!ReadWholeFile(path, image)) return false;
+  return ImageIntact(image, CheckMarker());
+}
+
+void ShowDamagedProgramWarning() {
+  constexpr int x1 = 17, y1 = 8, x2 = 63, y2 = 17;
+  OpenWindow(x1, y1, x2, y2, 15, 4, 2);
+  CursorOff();
+  const int rows[] = {10, 11, 13, 15};
+  for (size_t i = 0; i < kWarningLines.size(); ++i) {
+    WriteCentered(x1, x2, rows[i], i == 0 ? 14 : 15, 4, kWarningLines[i]);
+  }
+  FlushKeyboard();
+  TimedWait(kWarningWaitMs);
+  CloseWindow();
+}
+
+void RunSelfCheck(const std::string& path) {
+  if (!ProgramFileIntact(path)) ShowDamagedProgramWarning();
+}
+
+}  // namespace tess

@@ -1,0 +1,132 @@
+#include "script_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "progress/progress_file.h"
+#include "screen/screen.h"
+#include "script/command_table.h"
+#include "script/interpreter.h"
+#include "script/script_file.h"
+
+namespace tess::testing {
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tess-script-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+std::string Cp(std::string_view utf8) {
+  auto converted = Utf8ToCp437(utf8);
+  if (!converted) throw std::invalid_argument("no code page 437 form");
+  return *converted;
+}
+
+std::vector<int32_t> WriteCourseFile(const std::vector<std::vector<std::string>>& sections,
+                                     const std::string& name) {
+  CourseIndex index;
+  std::string text;
+  auto position = static_cast<int32_t>(CourseIndexSize(static_cast<int>(sections.size())));
+  for (const auto& lines : sections) {
+    index.SectionPos.push_back(position + static_cast<int32_t>(text.size()));
+    text += EncodeScriptLines(lines);
+  }
+  WriteFile(name, EncodeCourseIndex(index) + text);
+  return index.SectionPos;
+}
+
+TopicFileHeader WriteTopicFile(const TopicFileSpec& spec, const std::string& name) {
+  TopicFileHeader h;
+  h.PreTestTitle = spec.PreTestTitle;
+  h.PostTestTitle = spec.PostTestTitle;
+  h.PreTestIntroFlag = spec.PreTestIntroFlag;
+  h.PostTestIntroFlag = spec.PostTestIntroFlag;
+  if (spec.PreTestIntroFlag) h.PreTestIntro = spec.PreTestIntro;
+  if (spec.PostTestIntroFlag) h.PostTestIntro = spec.PostTestIntro;
+  if (!spec.PreTestIntroFlag) h.PreTestIntroMarker = 'N';
+  if (!spec.PostTestIntroFlag) h.PostTestIntroMarker = 'N';
+  h.PreTestPos.assign(spec.PreTests.size(), 0);
+  h.PostTestPos.assign(spec.PostTests.size(), 0);
+  h.PagePos.assign(spec.Pages.size(), 0);
+  h.BranchPoints = spec.BranchPoints;
+  // The header's size depends only on its counts, so the positions can be
+  // filled in after it has been measured once.
+  auto at = static_cast<int32_t>(TopicFileHeaderSize(h));
+  std::string text;
+  auto place = [&](const std::vector<std::string>& lines) {
+    int32_t p = at + static_cast<int32_t>(text.size());
+    text += EncodeScriptLines(lines);
+    return p;
+  };
+  for (size_t i = 0; i < spec.PreTests.size(); ++i) h.PreTestPos[i] = place(spec.PreTests[i]);
+  for (size_t i = 0; i < spec.PostTests.size(); ++i) h.PostTestPos[i] = place(spec.PostTests[i]);
+  h.TutorialStart = place(spec.Prologue);
+  for (size_t i = 0; i < spec.Pages.size(); ++i) h.PagePos[i] = place(spec.Pages[i]);
+  WriteFile(name, EncodeTopicFileHeader(h) + text);
+  return h;
+}
+
+std::string ScreenText(int col, int row, int length) {
+  std::string cp;
+  for (int c = col; c < col + length; ++c) cp += static_cast<char>(CellAt(c, row).Ch);
+  return Cp437ToUtf8(cp);
+}
+
+uint8_t AttrAt(int col, int row) { return CellAt(col, row).Attr; }
+uint8_t Attr(int fg, int bg) { return MakeAttr(fg, bg); }
+
+HeadlessPlatform::Options ScriptTest::HostOptions() {
+  HeadlessPlatform::Options o;
+  o.RunPrograms = false;
+  return o;
+}
+
+ScriptTest::ScriptTest() : host_(HostOptions()) {
+  InitToolkit(host_);
+  ResetScriptState();
+  ProgressTable = ProgressTableRecord{};
+}
+
+ScriptTest::~ScriptTest() {
+  CloseScriptFile();
+  SetSaveFaultHook(nullptr);
+}
+
+void ScriptTest::PlaySection(const std::vector<std::string>& lines) {
+  WriteCourseFile({{"#X"}, lines});
+  PlayCourseSection(1);
+}
+
+void ScriptTest::Interpret(std::string_view line) {
+  ScriptLine = std::string(line);
+  InterpretLine();
+}
+
+}  // namespace tess::testing

@@ -1,0 +1,156 @@
+// tessarin-headless: the real program on the headless host, for whole-program
+// tests and for seeing a screen without a terminal.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "platform/runtime_error.h"
+#include "progress/progress_file.h"
+#include "screen/screen.h"
+#include "script/interpreter.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Exit status when a key wait finds no input left (not a run-time error number).
+constexpr int kExitInputExhausted = 3;
+constexpr int kExitUsage = 64;
+
+constexpr const char* kUsage =
+    "usage: tessarin-headless [--keys FILE] [--no-mouse] [--mono] [--tones] [--final]\n"
+    "                         [--play-section N]\n"
+    "Runs TESSARIN on a virtual screen, clock and keyboard in the current directory.\n"
+    "  --keys FILE         input script, one event a line (key NAME, text WORDS,\n"
+    "                      mouse left|right|move DX DY, wait MS, at MS EVENT, snap)\n"
+    "  --no-mouse          no mouse driver present\n"
+    "  --mono              a monochrome display\n"
+    "  --tones             print each tone as 'tone T_MS HZ LEN_MS' when it ends\n"
+    "  --final             print the screen when the run ends\n"
+    "  --play-section N    play course section N of tessarin.bin instead of the menus\n"
+    "Exit status: the program's own (0 after Quit, N after 'Runtime error N'),\n"
+    "3 when the input ran out, 64 for a bad command line or input script.\n";
+
+struct Arguments {
+  std::optional<std::string> KeysFile;
+  bool Mouse = true;
+  bool Mono = false;
+  bool Tones = false;
+  bool Final = false;
+  std::optional<int> Section;
+};
+
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (a == "--keys") {
+      args.KeysFile = value();
+      if (!args.KeysFile) return std::nullopt;
+    } else if (a == "--no-mouse") {
+      args.Mouse = false;
+    } else if (a == "--mono") {
+      args.Mono = true;
+    } else if (a == "--tones") {
+      args.Tones = true;
+    } else if (a == "--final") {
+      args.Final = true;
+    } else if (a == "--play-section") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      try {
+        size_t used = 0;
+        int n = std::stoi(*v, &used);
+        if (used != v->size() || n < 0 || n > 255) return std::nullopt;
+        args.Section = n;
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  return args;
+}
+
+std::string ProgramPath(const char* argv0) {
+  std::error_code error;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return self.string();
+  return std::filesystem::absolute(argv0, error).string();
+}
+
+// The start-up values an author expects before one section plays.
+void PlaySection(int section) {
+  tess::ResetProgramState();
+  tess::SetColours(tess::DisplayState.Fg, tess::DisplayState.Bg);
+  tess::ClearScreen();
+  tess::MoveCursor(1, 1);
+  if (std::filesystem::exists(std::string(tess::ProgressFileName))) tess::LoadProgress();
+  tess::PlayCourseSection(section);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto args = ParseArguments(argc, argv);
+  if (!args) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+
+  tess::HeadlessPlatform::Options options;
+  options.Mouse = args->Mouse;
+  options.Mono = args->Mono;
+  options.PrintTones = args->Tones;
+  options.Out = &std::cout;
+  tess::HeadlessPlatform host(options);
+
+  if (args->KeysFile) {
+    std::ifstream in(*args->KeysFile, std::ios::binary);
+    if (!in) {
+      std::cerr << "tessarin-headless: cannot read " << *args->KeysFile << "\n";
+      return kExitUsage;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      host.AddScript(text.str());
+    } catch (const tess::ScriptSyntaxError& e) {
+      std::cerr << *args->KeysFile << ":" << e.what() << "\n";
+      return kExitUsage;
+    }
+  }
+
+  int status = 0;
+  try {
+    tess::InitToolkit(host);
+    if (args->Section) {
+      PlaySection(*args->Section);
+    } else {
+      status = tess::RunTutor(ProgramPath(argv[0]));
+    }
+    tess::PresentScreen();
+    if (args->Final) std::cout << host.Screen();
+  } catch (const tess::InputExhausted&) {
+    std::cout << host.Screen() << "=== input exhausted ===\n";
+    status = kExitInputExhausted;
+  } catch (const tess::RuntimeError& e) {
+    tess::PresentScreen();
+    if (args->Final) std::cout << host.Screen();
+    std::cout << "Runtime error " << e.Number << "\n";
+    status = e.Number;
+  }
+  std::cout.flush();
+  return status;
+}

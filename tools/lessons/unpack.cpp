@@ -1,0 +1,358 @@
+#include "lessons/unpack.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "lessons/source_file.h"
+#include "platform/runtime_error.h"
+#include "progress/topic_record.h"
+#include "script/content_format.h"
+
+namespace tess::lessons {
+namespace {
+
+struct TextLine {
+  int32_t Offset = 0;
+  std::string Text;
+};
+
+std::string Num(long v) { return std::to_string(v); }
+
+// The script text from start to the end of the file, a line at a time.
+std::optional<std::vector<TextLine>> SplitText(std::string_view bytes, size_t start,
+                                               const std::string& path, Reporter& r) {
+  std::vector<TextLine> lines;
+  TextLine current;
+  current.Offset = static_cast<int32_t>(start);
+  for (size_t i = start; i < bytes.size(); ++i) {
+    uint8_t b = UnshiftByte(static_cast<uint8_t>(bytes[i]));
+    if (b == kLineEnd) {
+      lines.push_back(std::move(current));
+      current = TextLine{static_cast<int32_t>(i + 1), {}};
+    } else {
+      current.Text += static_cast<char>(b);
+    }
+  }
+  if (!current.Text.empty()) {
+    r.Error(path, 1, "the script text ends inside a line (no line end after byte " +
+                         Num(current.Offset) + ")");
+    return std::nullopt;
+  }
+  return lines;
+}
+
+// Line index of each line start, and the end of the text as lines.size().
+class LineIndex {
+ public:
+  LineIndex(const std::vector<TextLine>& lines, size_t fileSize) {
+    for (size_t i = 0; i < lines.size(); ++i) index_[lines[i].Offset] = i;
+    index_[static_cast<int32_t>(fileSize)] = lines.size();
+  }
+  std::optional<size_t> Find(int32_t position) const {
+    auto it = index_.find(position);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<int32_t, size_t> index_;
+};
+
+std::string Header(const std::string& path) {
+  return "@-- Unpacked from " + path + " by tessarin-lessons.\n";
+}
+
+std::string Directive(const std::string& name, std::string_view argument) {
+  return "@" + name + " " + TextToSource(argument) + "\n";
+}
+
+template <typename F>
+std::optional<std::string> Guard(const std::string& path, Reporter& r, F body) {
+  try {
+    return body();
+  } catch (const RuntimeError& e) {
+    r.Error(path, 1, e.Number == kErrorReadPastEnd ? "the header is cut short (the file ends inside it)"
+                                                   : "a header count is over its limit");
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> UnpackCourse(std::string_view bytes, const std::string& path, Reporter& r) {
+  return Guard(path, r, [&]() -> std::optional<std::string> {
+    size_t pos = 0;
+    CourseIndex index = ReadCourseIndex(MemoryReader(bytes, pos));
+    auto lines = SplitText(bytes, pos, path, r);
+    if (!lines) return std::nullopt;
+    LineIndex at(*lines, bytes.size());
+    std::map<size_t, std::vector<int>> starts;
+    bool ok = true;
+    for (size_t n = 0; n < index.SectionPos.size(); ++n) {
+      auto i = at.Find(index.SectionPos[n]);
+      if (!i) {
+        r.Error(path, 1, "section " + Num(static_cast<long>(n)) + " starts at byte " +
+                             Num(index.SectionPos[n]) + ", which is not the start of a script line");
+        ok = false;
+        continue;
+      }
+      starts[*i].push_back(static_cast<int>(n));
+    }
+    if (!ok) return std::nullopt;
+    std::string out = Header(path);
+    auto sectionAt = [&](size_t i) {
+      auto it = starts.find(i);
+      if (it == starts.end()) return;
+      out += "@section";
+      for (int n : it->second) out += " " + Num(n);
+      out += "\n";
+    };
+    for (size_t i = 0; i < lines->size(); ++i) {
+      sectionAt(i);
+      out += ScriptLineToSource((*lines)[i].Text) + "\n";
+    }
+    sectionAt(lines->size());
+    return out;
+  });
+}
+
+std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path, Reporter& r) {
+  return Guard(path, r, [&]() -> std::optional<std::string> {
+    size_t pos = 0;
+    TopicFileHeader h = ReadTopicFileHeader(MemoryReader(bytes, pos));
+    auto lines = SplitText(bytes, pos, path, r);
+    if (!lines) return std::nullopt;
+    LineIndex at(*lines, bytes.size());
+    bool ok = true;
+    auto find = [&](int32_t position, const std::string& what) -> size_t {
+      auto i = at.Find(position);
+      if (!i) {
+        r.Error(path, 1, what + " is at byte " + Num(position) + ", which is not the start of a script line");
+        ok = false;
+        return 0;
+      }
+      return *i;
+    };
+    std::map<size_t, std::vector<std::string>> before;   // directives before line i
+    std::map<size_t, std::string> pages;                 // line i is the page mark of a @page
+    auto inOrder = [&](const std::vector<int32_t>& positions, const std::string& what) {
+      for (size_t k = 0; k + 1 < positions.size(); ++k) {
+        if (positions[k + 1] < positions[k]) {
+          r.Error(path, 1, what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
+                               Num(static_cast<long>(k + 1)) + " in the file; the source gives them "
+                               "in file order");
+          ok = false;
+          return;
+        }
+      }
+    };
+    inOrder(h.PreTestPos, "pre-test question");
+    inOrder(h.PostTestPos, "post-test question");
+    for (size_t k = 0; k < h.PreTestPos.size(); ++k) {
+      before[find(h.PreTestPos[k], "pre-test question " + Num(static_cast<long>(k + 1)))].push_back(
+          "@pretest-question\n");
+    }
+    for (size_t k = 0; k < h.PostTestPos.size(); ++k) {
+      before[find(h.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))].push_back(
+          "@posttest-question\n");
+    }
+    before[find(h.TutorialStart, "the tutorial")].push_back("@tutorial\n");
+    for (size_t p = 0; p < h.PagePos.size(); ++p) {
+      std::string what = "page " + Num(static_cast<long>(p + 1));
+      size_t i = find(h.PagePos[p], what);
+      if (!ok) break;
+      if (i >= lines->size() || (*lines)[i].Text.empty() ||
+          static_cast<uint8_t>((*lines)[i].Text[0]) != kPageMark) {
+        r.Error(path, 1, what + " does not start with a page-mark line");
+        ok = false;
+      } else if (pages.count(i) || (p > 0 && h.PagePos[p] < h.PagePos[p - 1])) {
+        r.Error(path, 1, what + " is not after page " + Num(static_cast<long>(p)) + " in the file");
+        ok = false;
+      } else {
+        pages[i] = (*lines)[i].Text.substr(1);
+      }
+    }
+    // Branch points: one label a position, named after its first use.
+    std::map<size_t, std::string> labels;
+    auto label = [&](int32_t position, const std::string& name, const std::string& what) {
+      size_t i = find(position, what);
+      auto it = labels.find(i);
+      if (it != labels.end()) return it->second;
+      labels[i] = name;
+      return name;
+    };
+    std::string branches;
+    for (size_t n = 1; n <= h.BranchPoints.size(); ++n) {
+      const BranchPoint& bp = h.BranchPoints[n - 1];
+      std::string b = "b" + Num(static_cast<long>(n));
+      if (bp == BranchPoint{}) continue;   // the compiler leaves an undefined one empty
+      if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
+        r.Error(path, 1, "branch point " + Num(static_cast<long>(n)) + " has " + Num(bp.ChoiceCount) +
+                             " choices; @branch takes 1 to 10 targets");
+        ok = false;
+        continue;
+      }
+      for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
+        if (bp.TargetPos[k] != 0) {
+          r.Error(path, 1, "branch point " + Num(static_cast<long>(n)) + " has a target " + Num(k) +
+                               " beyond its " + Num(bp.ChoiceCount) + " choices");
+          ok = false;
+        }
+      }
+      std::string line = "@branch " + Num(static_cast<long>(n)) + " start=" +
+                         label(bp.StartPos, b + "-start", "the start of branch point " + Num(static_cast<long>(n)));
+      line += " targets=";
+      for (int k = 1; k <= bp.ChoiceCount; ++k) {
+        line += (k > 1 ? "," : "") + label(bp.TargetPos[k], b + "-choice" + Num(k),
+                                           "target " + Num(k) + " of branch point " + Num(static_cast<long>(n)));
+      }
+      line += " continue=" + label(bp.ContinuePos, b + "-continue",
+                                   "the continuation of branch point " + Num(static_cast<long>(n)));
+      branches += line + "\n";
+    }
+    if (!ok) return std::nullopt;
+    for (const auto& [i, name] : labels) before[i].push_back("@label " + name + "\n");
+
+    std::string out = Header(path);
+    if (!h.PreTestTitle.empty()) out += Directive("pretest-title", h.PreTestTitle);
+    for (const auto& l : h.PreTestIntro) out += Directive("pretest-intro", l);
+    if (h.PreTestIntroFlag && h.PreTestIntro.empty()) out += "@pretest-intro-mark 89\n";
+    if (!h.PreTestIntroFlag && h.PreTestIntroMarker != 0) {
+      out += "@pretest-intro-mark " + Num(h.PreTestIntroMarker) + "\n";
+    }
+    if (!h.PostTestTitle.empty()) out += Directive("posttest-title", h.PostTestTitle);
+    for (const auto& l : h.PostTestIntro) out += Directive("posttest-intro", l);
+    if (h.PostTestIntroFlag && h.PostTestIntro.empty()) out += "@posttest-intro-mark 89\n";
+    if (!h.PostTestIntroFlag && h.PostTestIntroMarker != 0) {
+      out += "@posttest-intro-mark " + Num(h.PostTestIntroMarker) + "\n";
+    }
+    out += branches;
+    for (size_t i = 0; i <= lines->size(); ++i) {
+      for (const auto& d : before[i]) out += d;
+      if (i == lines->size()) break;
+      auto page = pages.find(i);
+      if (page != pages.end()) {
+        out += page->second.empty() ? "@page\n" : Directive("page", page->second);
+      } else {
+        out += ScriptLineToSource((*lines)[i].Text) + "\n";
+      }
+    }
+    return out;
+  });
+}
+
+std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string& path, Reporter& r) {
+  return Guard(path, r, [&]() -> std::optional<std::string> {
+    size_t pos = 0;
+    HelpIndex index = ReadHelpIndex(MemoryReader(bytes, pos));
+    auto lines = SplitText(bytes, pos, path, r);
+    if (!lines) return std::nullopt;
+    LineIndex at(*lines, bytes.size());
+    std::vector<size_t> first;
+    for (size_t t = 0; t < index.Topics.size(); ++t) {
+      auto i = at.Find(index.Topics[t].TextPos);
+      std::string what = "help topic " + Num(static_cast<long>(t + 1));
+      if (!i) {
+        r.Error(path, 1, what + "'s page is at byte " + Num(index.Topics[t].TextPos) +
+                             ", which is not the start of a line");
+        return std::nullopt;
+      }
+      if (!first.empty() && *i <= first.back()) {
+        r.Error(path, 1, what + "'s page is not after the page of topic " + Num(static_cast<long>(t)));
+        return std::nullopt;
+      }
+      first.push_back(*i);
+    }
+    auto closes = [](const std::string& text) {
+      return !text.empty() && static_cast<uint8_t>(text[0]) == kHelpPageEnd;
+    };
+    std::string out = Header(path);
+    for (size_t i = 0; i < first.front(); ++i) out += ScriptLineToSource((*lines)[i].Text) + "\n";
+    for (size_t t = 0; t < first.size(); ++t) {
+      size_t next = t + 1 < first.size() ? first[t + 1] : lines->size();
+      size_t close = first[t];
+      while (close < next && !closes((*lines)[close].Text)) ++close;
+      if (close == next) {
+        r.Error(path, 1, "the page of help topic " + Num(static_cast<long>(t + 1)) +
+                             " has no closing ] line before the next page");
+        return std::nullopt;
+      }
+      out += Directive("topic", index.Topics[t].TopicName);
+      for (size_t i = first[t]; i < close; ++i) out += ScriptLineToSource((*lines)[i].Text) + "\n";
+      // The compiler adds a plain "]" itself when the page has none.
+      bool implicit = (*lines)[close].Text == "]" && close + 1 == next;
+      for (size_t i = implicit ? next : close; i < next; ++i) {
+        out += ScriptLineToSource((*lines)[i].Text) + "\n";
+      }
+    }
+    return out;
+  });
+}
+
+std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::string& path,
+                                            Reporter& r) {
+  return Guard(path, r, [&]() -> std::optional<std::string> {
+    size_t pos = 0;
+    auto read = MemoryReader(bytes, pos);
+    ReadInt32(read);
+    int32_t blockPos = ReadInt32(read);
+    constexpr int32_t kBlockPos = 8;
+    if (blockPos != kBlockPos) {
+      r.Error(path, 1, "the sample test block is at byte " + Num(blockPos) +
+                           "; the compiler writes it at byte 8, before the questions");
+      return std::nullopt;
+    }
+    SampleTestBlock block = ReadSampleTestBlock(read);
+    auto lines = SplitText(bytes, pos, path, r);
+    if (!lines) return std::nullopt;
+    LineIndex at(*lines, bytes.size());
+    std::map<size_t, int> questions;
+    size_t last = 0;
+    for (int k = 1; k <= block.QuestionCount; ++k) {
+      auto i = at.Find(block.QuestionPos[k]);
+      if (!i || *i < last) {
+        r.Error(path, 1, "question " + Num(k) + (i ? " comes before the question ahead of it"
+                                                   : " is not at the start of a script line"));
+        return std::nullopt;
+      }
+      last = *i;
+      questions[*i]++;
+    }
+    std::string out = Header(path);
+    if (!block.Title.empty()) out += Directive("title", block.Title);
+    for (int k = 1; k <= block.IntroCount; ++k) out += Directive("intro", block.Intro[k]);
+    for (size_t i = 0; i <= lines->size(); ++i) {
+      for (int q = 0; q < questions[i]; ++q) out += "@question\n";
+      if (i < lines->size()) out += ScriptLineToSource((*lines)[i].Text) + "\n";
+    }
+    return out;
+  });
+}
+
+std::optional<std::string> UnpackTopicNames(std::string_view bytes, const std::string& path,
+                                            Reporter& r) {
+  if (bytes.size() != static_cast<size_t>(kProgressFileSize)) {
+    r.Error(path, 1, "a progress file is 234 bytes; this one is " + Num(static_cast<long>(bytes.size())));
+    return std::nullopt;
+  }
+  std::string out = Header(path) + "@-- Only the names: the scores and pages of a progress file are not "
+                                   "part of the sources.\n";
+  for (int t = 0; t < kTopicCount; ++t) {
+    TopicRecord record = DecodeTopicRecord(bytes.substr(static_cast<size_t>(t * kTopicRecordSize)));
+    out += Directive("topic-name", record.Name());
+  }
+  return out;
+}
+
+std::optional<std::string> UnpackByName(const std::string& binaryName, std::string_view bytes,
+                                        const std::string& path, Reporter& r) {
+  if (binaryName == "tessarin.bin") return UnpackCourse(bytes, path, r);
+  if (binaryName == "help.bin") return UnpackHelp(bytes, path, r);
+  if (binaryName == "kvreview.tst") return UnpackSampleTest(bytes, path, r);
+  if (binaryName == "tessarin.dat") return UnpackTopicNames(bytes, path, r);
+  return UnpackTopic(bytes, path, r);
+}
+
+}  // namespace tess::lessons
