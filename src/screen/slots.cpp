@@ -96,7 +96,9 @@ void CreateScreen(int slot, int /*rows*/) {
   if (slot < 1 || slot > kScreenSlots) return;
   toolkit::StoredScreen s;
   s.Cells.fill(Cell{' ', kCreatedAttr});
-  s.Cursor = CursorState{1, 1, toolkit::NormalCursorShape()};
+  // The cursor keeps its current look: a screen built out of sight with the
+  // cursor hidden must not show it when it slides in.
+  s.Cursor = CursorState{1, 1, State.Shape};
   State.Slots[static_cast<size_t>(slot - 1)] = s;
 }
 

@@ -297,7 +297,7 @@ void HeadlessPlatform::ApplyMouse(const ScriptedEvent& e) {
   }
 }
 
-void HeadlessPlatform::Offer() {
+void HeadlessPlatform::OfferTimed() {
   while (!timed_.empty() && *timed_.front().AtMs <= now_) {
     ScriptedEvent e = timed_.front();
     timed_.erase(timed_.begin());
@@ -309,6 +309,10 @@ void HeadlessPlatform::Offer() {
       ApplyMouse(e);
     }
   }
+}
+
+void HeadlessPlatform::Offer() {
+  OfferTimed();
   while (!awaitingTake_ && !script_.empty() && now_ >= lastTakenMs_ + script_.front().WaitMs) {
     ScriptedEvent e = script_.front();
     script_.pop_front();
@@ -350,7 +354,7 @@ bool HeadlessPlatform::ReadKey(KeyEvent& key) {
 }
 
 void HeadlessPlatform::FlushKeys() {
-  Offer();
+  OfferTimed();   // flushing is not asking for input: events in order stay back
   std::erase_if(keys_, [](const PendingKey& k) { return k.TypedAhead; });
 }
 
@@ -372,7 +376,7 @@ void HeadlessPlatform::MoveMouse(int col, int row) {
 }
 
 int HeadlessPlatform::TakeButtonPresses(int button) {
-  Offer();
+  OfferTimed();
   if (button != kMouseLeft && button != kMouseRight) return 0;
   int n = presses_[button];
   presses_[button] = 0;

@@ -126,6 +126,7 @@ class HeadlessPlatform : public Platform {
   };
 
   void Offer();              // makes due events pending (keys) or applies them (mouse)
+  void OfferTimed();         // the same for due "at" events only
   void ApplyMouse(const ScriptedEvent& e);
   void Taken();
   void PrintSnap();
