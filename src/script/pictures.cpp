@@ -16,8 +16,8 @@ namespace tess {
 namespace {
 
 // The pictures as they look, converted once to code page 437.
-constexpr // clang-format off
-const char* kLargeRobot[] = {
+// clang-format off
+constexpr const char* kLargeRobot[] = {
     "       .     .             ",
     "     .─╨─╥──═╩══──═══─┐    ",
     "     │° °║° ⌐--    -¬°│    ",
@@ -38,9 +38,7 @@ const char* kLargeRobot[] = {
     " ║ °°  │       │╚═══════╩╝   ",
     " ║     │ °───(═╩═)──  │║     ",
 };
-// clang-format on
-constexpr // clang-format off
-const char* kReminderFigure[] = {
+constexpr const char* kReminderFigure[] = {
     "V  ╒╤─╤╕     ",
     "║  │ ┴ │     ",
     "╚══╡ ≡ ╞════C",
@@ -48,9 +46,7 @@ const char* kReminderFigure[] = {
     "  ╒┴───┴╕    ",
     "   ╘╛\"╘╛     ",
 };
-// clang-format on
-constexpr // clang-format off
-const char* kPointingHand[] = {
+constexpr const char* kPointingHand[] = {
     "─────┐    .────┐",
     "({({(├──/  ───═───────┬─╖",
     "})})}│        ───┬────══╝",

@@ -33,9 +33,7 @@ const std::vector<std::string> kRobot = {
     " ║ °°  │       │╚═══════╩╝   ",
     " ║     │ °───(═╩═)──  │║     ",
 };
-// clang-format on
 
-// clang-format off
 const std::vector<std::string> kReminder = {
     "V  ╒╤─╤╕     ",
     "║  │ ┴ │     ",
@@ -44,9 +42,7 @@ const std::vector<std::string> kReminder = {
     "  ╒┴───┴╕    ",
     "   ╘╛\"╘╛     ",
 };
-// clang-format on
 
-// clang-format off
 const std::vector<std::string> kHand = {
     "─────┐    .────┐",
     "({({(├──/  ───═───────┬─╖",

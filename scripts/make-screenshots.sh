@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Remakes the pictures in docs/screenshots/ from the headless runner's output:
+# the main menu and two lesson pages of the bundled course.
+#   scripts/make-screenshots.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/tessarin-lessons" build "$top/lessons" "$work" >/dev/null
+mkdir -p "$top/docs/screenshots"
+
+shot() {   # NAME KEYS...: the screen at the first "snap" of the key script
+  local name=$1
+  shift
+  printf '%s\n' "$@" > "$work/keys"
+  (cd "$work" && "$build/tessarin-headless" --keys keys > "$work/out.txt" || true)
+  python3 "$top/scripts/render-screen.py" "$work/out.txt" "$top/docs/screenshots/$name.svg" --index 1
+  echo "docs/screenshots/$name.svg"
+}
+
+shot main-menu  "key Esc" "key Esc" "snap"
+shot about-page "key Esc" "key Esc" "key T" "snap"
+shot topic-overview "key Esc" "key Esc" "key A" "key O" "key F" "snap"
