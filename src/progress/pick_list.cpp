@@ -24,8 +24,8 @@ constexpr uint8_t kArrowDown = 25;
 struct PickBox {
   const std::vector<std::string>* Entries = nullptr;
   int Count = 0;
-  int W = 0;     // width of the text field
-  int R = 0;     // entries visible at once
+  int W = 0;  // width of the text field
+  int R = 0;  // entries visible at once
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
   bool Scrolls() const { return R < Count; }
   const std::string& Entry(int a) const { return (*Entries)[static_cast<size_t>(a - 1)]; }
@@ -222,18 +222,30 @@ bool HandleKey(const PickBox& box, uint8_t k) {
     case Key::Esc:
     case Key::RightButton:
       return s.EscAllowed == 1;
-    case Key::Down: StepDown(box, true); break;
-    case Key::MouseDown: StepDown(box, false); break;
-    case Key::Up: StepUp(box, true); break;
-    case Key::MouseUp: StepUp(box, false); break;
+    case Key::Down:
+      StepDown(box, true);
+      break;
+    case Key::MouseDown:
+      StepDown(box, false);
+      break;
+    case Key::Up:
+      StepUp(box, true);
+      break;
+    case Key::MouseUp:
+      StepUp(box, false);
+      break;
     case Key::Home:
       if (PickCurrent != 1) JumpTo(box, 1, 1);
       break;
     case Key::End:
       if (PickCurrent != box.Count) JumpTo(box, box.Count, box.Count - box.R + 1);
       break;
-    case Key::PgUp: PageUp(box); break;
-    case Key::PgDn: PageDown(box); break;
+    case Key::PgUp:
+      PageUp(box);
+      break;
+    case Key::PgDn:
+      PageDown(box);
+      break;
     default:
       if (key >= 'A' && key <= 'Z') LetterJump(box, key);
       break;
@@ -271,7 +283,8 @@ void PickFromList(const std::vector<std::string>& entries, int width, int count)
   std::vector<std::string> fitted;
   fitted.reserve(static_cast<size_t>(count));
   for (int a = 0; a < count; ++a) {
-    fitted.push_back(entries[static_cast<size_t>(a)].substr(0, static_cast<size_t>(std::max(width, 0))));
+    fitted.push_back(
+        entries[static_cast<size_t>(a)].substr(0, static_cast<size_t>(std::max(width, 0))));
   }
   PickBox box = MakeBox(fitted, count);
   const PickSettingsRecord& s = PickSettings;

@@ -27,10 +27,14 @@ struct Bar {
 
 const char* Label(ButtonKind kind) {
   switch (kind) {
-    case ButtonKind::Continue: return " CONTINUE ";
-    case ButtonKind::Quit: return "   QUIT   ";
-    case ButtonKind::Help: return "   HELP   ";
-    case ButtonKind::PageBack: return " PAGEBACK ";
+    case ButtonKind::Continue:
+      return " CONTINUE ";
+    case ButtonKind::Quit:
+      return "   QUIT   ";
+    case ButtonKind::Help:
+      return "   HELP   ";
+    case ButtonKind::PageBack:
+      return " PAGEBACK ";
   }
   return "";
 }
@@ -49,14 +53,22 @@ int LetterSum(std::string_view args) {
 Bar BarFor(int sum) {
   using K = ButtonKind;
   switch (sum) {
-    case 1: return {{{K::Continue, 20}, {K::Quit, 45}}, 0};
-    case 2: return {{{K::Help, 10}, {K::Continue, 35}, {K::Quit, 60}}, 1};
-    case 4: return {{{K::Help, 20}, {K::Continue, 45}}, 1};
-    case 5: return {{{K::PageBack, 10}, {K::Continue, 35}, {K::Quit, 60}}, 1};
-    case 6: return {{{K::Help, 5}, {K::PageBack, 25}, {K::Continue, 45}, {K::Quit, 65}}, 2};
-    case 7: return {{{K::PageBack, 20}, {K::Continue, 45}}, 1};
-    case 8: return {{{K::Help, 10}, {K::Continue, 35}, {K::PageBack, 60}}, 1};
-    default: return {};
+    case 1:
+      return {{{K::Continue, 20}, {K::Quit, 45}}, 0};
+    case 2:
+      return {{{K::Help, 10}, {K::Continue, 35}, {K::Quit, 60}}, 1};
+    case 4:
+      return {{{K::Help, 20}, {K::Continue, 45}}, 1};
+    case 5:
+      return {{{K::PageBack, 10}, {K::Continue, 35}, {K::Quit, 60}}, 1};
+    case 6:
+      return {{{K::Help, 5}, {K::PageBack, 25}, {K::Continue, 45}, {K::Quit, 65}}, 2};
+    case 7:
+      return {{{K::PageBack, 20}, {K::Continue, 45}}, 1};
+    case 8:
+      return {{{K::Help, 10}, {K::Continue, 35}, {K::PageBack, 60}}, 1};
+    default:
+      return {};
   }
 }
 
@@ -130,10 +142,17 @@ void ButtonBar(std::string_view args) {
   for (;;) {
     current = ChooseButton(bar, current);
     switch (bar.Buttons[current].Kind) {
-      case ButtonKind::Continue: return;
-      case ButtonKind::Quit: QuitSection(); return;
-      case ButtonKind::PageBack: PageBack(); return;
-      case ButtonKind::Help: ShowHelp(); break;
+      case ButtonKind::Continue:
+        return;
+      case ButtonKind::Quit:
+        QuitSection();
+        return;
+      case ButtonKind::PageBack:
+        PageBack();
+        return;
+      case ButtonKind::Help:
+        ShowHelp();
+        break;
     }
   }
 }

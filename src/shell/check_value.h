@@ -24,7 +24,7 @@ namespace tess {
 // copies into every program that includes it); the program reads the marker
 // back from its own check area, and the stamp tool refuses a file in which it
 // does not find exactly one.
-constexpr size_t kCheckMarkerSize = 16;   // the text and a NUL
+constexpr size_t kCheckMarkerSize = 16;  // the text and a NUL
 constexpr size_t kCheckDigestSize = 32;
 
 // Every offset at which marker occurs in image.

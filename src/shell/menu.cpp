@@ -8,7 +8,7 @@
 namespace tess {
 namespace {
 
-constexpr uint8_t kMarkerChar = 16;   // left of the highlighted item
+constexpr uint8_t kMarkerChar = 16;  // left of the highlighted item
 constexpr uint8_t kTopBarChar = 223;
 constexpr uint8_t kHeadingBarChar = 196;
 
@@ -36,12 +36,15 @@ std::string Fitted(std::string_view text, size_t width) {
 
 std::string Label(int style, int item, int count) {
   switch (style) {
-    case MenuHotKeys::Numbers: return std::to_string(item) + " ";
-    case MenuHotKeys::Letters: return std::string(1, static_cast<char>('A' + item - 1)) + " ";
+    case MenuHotKeys::Numbers:
+      return std::to_string(item) + " ";
+    case MenuHotKeys::Letters:
+      return std::string(1, static_cast<char>('A' + item - 1)) + " ";
     case MenuHotKeys::FunctionKeys:
       if (count == 10) return item < 10 ? "F" + std::to_string(item) + "  " : "F10 ";
       return "F" + std::to_string(item) + " ";
-    default: return "";
+    default:
+      return "";
   }
 }
 
@@ -241,7 +244,9 @@ KeyOutcome ActOnKey(const MenuDef& m, uint8_t key, int current, int hookResult) 
   auto choose = [&](int item) { out = {item, true, 0}; };
   switch (key) {
     case Key::Enter:
-    case Key::LeftButton: out.Ends = true; break;
+    case Key::LeftButton:
+      out.Ends = true;
+      break;
     case Key::Esc:
     case Key::RightButton:
       if (m.AllowEsc) {
@@ -251,12 +256,24 @@ KeyOutcome ActOnKey(const MenuDef& m, uint8_t key, int current, int hookResult) 
       }
       break;
     case Key::Space:
-    case Key::Right: out.Item = current < n ? current + 1 : 1; break;
-    case Key::Left: out.Item = current > 1 ? current - 1 : n; break;
-    case Key::Down: out.Item = DownOneColumn(current, k, n); break;
-    case Key::Up: out.Item = UpOneColumn(current, k, n); break;
-    case Key::Home: out.Item = 1; break;
-    case Key::End: out.Item = n; break;
+    case Key::Right:
+      out.Item = current < n ? current + 1 : 1;
+      break;
+    case Key::Left:
+      out.Item = current > 1 ? current - 1 : n;
+      break;
+    case Key::Down:
+      out.Item = DownOneColumn(current, k, n);
+      break;
+    case Key::Up:
+      out.Item = UpOneColumn(current, k, n);
+      break;
+    case Key::Home:
+      out.Item = 1;
+      break;
+    case Key::End:
+      out.Item = n;
+      break;
     case Key::MouseUp:
       if (current - k >= 1) out.Item = current - k;
       break;
@@ -269,7 +286,9 @@ KeyOutcome ActOnKey(const MenuDef& m, uint8_t key, int current, int hookResult) 
     case Key::MouseRight:
       if (current < n && current % k != 0) out.Item = current + 1;
       break;
-    case 0: out = {current, true, hookResult}; break;
+    case 0:
+      out = {current, true, hookResult};
+      break;
     default:
       if (key >= '1' && key <= '9' &&
           (style == MenuHotKeys::Numbers || style == MenuHotKeys::FunctionKeys)) {

@@ -1,7 +1,7 @@
 // The pop-up menu: a framed, centred list of items with a highlight that keys
 // and the mouse move; every menu of the program goes through ShowMenu.
 //
-// It needs only the screen toolkit, so that the tutoring screens can use it too.
+// It needs nothing but the screen toolkit.
 #pragma once
 
 #include <array>
@@ -23,15 +23,15 @@ constexpr uint8_t None = 0, Numbers = 1, Letters = 2, FunctionKeys = 3, FirstCap
 }
 
 struct MenuDef {
-  std::string Heading1;   // empty: none
+  std::string Heading1;  // empty: none
   std::string Heading2;
-  std::array<std::string, kMaxMenuItems + 1> Items;   // 1..30
+  std::array<std::string, kMaxMenuItems + 1> Items;  // 1..30
   int16_t ItemCount = 0;
-  uint8_t Columns = 1;      // 0 counts as 1
+  uint8_t Columns = 1;  // 0 counts as 1
   uint8_t HotKeyStyle = MenuHotKeys::Numbers;
-  uint8_t Left = 0;         // 0: centred
-  uint8_t Top = 0;          // 0: centred
-  uint8_t FrameStyle = 5;   // 0 none, 1-4 frames, 5 bars, 6-9 frames with a shadow
+  uint8_t Left = 0;        // 0: centred
+  uint8_t Top = 0;         // 0: centred
+  uint8_t FrameStyle = 5;  // 0 none, 1-4 frames, 5 bars, 6-9 frames with a shadow
   uint8_t HighlightFg = 15, HighlightBg = 4;
   uint8_t NormalFg = 7, NormalBg = 1;
   uint8_t FrameFg = 12;
@@ -47,13 +47,13 @@ void ResetMenuDef(MenuDef& menu);
 // Where a menu lands on the screen after the preparation: the prepared items
 // (labels in front, cut or filled to W) and the frame's edges.
 struct MenuLayout {
-  MenuDef Menu;   // the prepared copy
-  int W = 0;      // characters of every item
-  int Wt = 0;     // width as computed (X2 - X, but for the right-edge push)
+  MenuDef Menu;  // the prepared copy
+  int W = 0;     // characters of every item
+  int Wt = 0;    // width as computed (X2 - X, but for the right-edge push)
   int X = 0, X2 = 0, Y = 0, Y2 = 0;
-  int Hd = 0;     // heading rows
-  int H = 0;      // height
-  int ItemColumn(int item) const;   // screen column of the item's first character
+  int Hd = 0;                      // heading rows
+  int H = 0;                       // height
+  int ItemColumn(int item) const;  // screen column of the item's first character
   int ItemRow(int item) const;
 };
 MenuLayout LayOutMenu(const MenuDef& menu);

@@ -23,13 +23,13 @@ namespace {
 
 // Course sections the choices play.
 constexpr int kAboutSection = 1;
-constexpr int kFirstInstructionSection = 2;   // items 1-3: sections 2-4
+constexpr int kFirstInstructionSection = 2;  // items 1-3: sections 2-4
 constexpr int kOptionIntroSection = 5;
-constexpr int kFirstOptionSection = 6;        // items 1-6: sections 6-11
+constexpr int kFirstOptionSection = 6;  // items 1-6: sections 6-11
 constexpr int kTopicOverviewSections[] = {12, 13, 16};
 constexpr int kCompanionAboutSection = 23;
 constexpr int kSampleTestIntroSection = 22;
-constexpr int kCompanionTopicOffset = 11;     // item i: section i + 11
+constexpr int kCompanionTopicOffset = 11;  // item i: section i + 11
 
 void FillMenu(MenuDef& menu, std::string_view heading1, std::string_view heading2, int columns,
               std::initializer_list<std::string_view> items) {
@@ -111,10 +111,18 @@ void MenuScreen(const MenuDef& menu, std::string_view title, int& choice) {
 void RunMainMenu() {
   MenuLoop(MainMenu, MainMenuTitle, [](int choice) {
     switch (choice) {
-      case 1: PlayCourseSection(kAboutSection); break;
-      case 2: RunInstructionsMenu(); break;
-      case 3: RunTutorialMenu(); break;
-      case 4: RunCompanionMenu(); break;
+      case 1:
+        PlayCourseSection(kAboutSection);
+        break;
+      case 2:
+        RunInstructionsMenu();
+        break;
+      case 3:
+        RunTutorialMenu();
+        break;
+      case 4:
+        RunCompanionMenu();
+        break;
       default:
         CursorOn();
         ClearScreen();
@@ -156,7 +164,9 @@ void RunOptionHelpMenu() {
 void RunTutorialMenu() {
   MenuLoop(TutorialMenu, TutorialMenuTitle, [](int choice) {
     switch (choice) {
-      case 1: RunTopicsOverview(); break;
+      case 1:
+        RunTopicsOverview();
+        break;
       // Electronic Tutor, Choose a Topic, Take a Post Test, Restart a Topic
       // and Summary of Results: the tutoring operations are not built yet, so
       // these choices come straight back to the menu.
@@ -164,8 +174,10 @@ void RunTutorialMenu() {
       case 3:
       case 4:
       case 5:
-      case 6: break;
-      default: return false;
+      case 6:
+        break;
+      default:
+        return false;
     }
     return true;
   });
@@ -182,15 +194,20 @@ void RunTopicsOverview() {
 void RunCompanionMenu() {
   MenuLoop(CompanionMenu, CompanionMenuTitle, [](int choice) {
     switch (choice) {
-      case 1: PlayCourseSection(kCompanionAboutSection); break;
-      case 2: RunCompanionTopicsMenu(); break;
+      case 1:
+        PlayCourseSection(kCompanionAboutSection);
+        break;
+      case 2:
+        RunCompanionTopicsMenu();
+        break;
       case 3:
         PlayCourseSection(kSampleTestIntroSection);
         ScriptFile.Name = std::string(SampleTestFileName);
         // The sample test itself is not built yet; the choice returns to the
         // menu after its introduction.
         break;
-      default: return false;
+      default:
+        return false;
     }
     return true;
   });

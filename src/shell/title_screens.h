@@ -22,8 +22,8 @@ void ShowBottomLine();
 std::string BottomLineText();
 
 // The artwork, line by line as written (code-page-437 bytes).
-std::vector<std::string> EmblemLines();       // 11 lines of 71 characters
-std::vector<std::string> InfoBoxLines();      // 7 lines of 29 characters
-std::vector<std::string> TitleLines();        // 17 lines for rows 6 to 22
+std::vector<std::string> EmblemLines();   // 11 lines of 71 characters
+std::vector<std::string> InfoBoxLines();  // 7 lines of 29 characters
+std::vector<std::string> TitleLines();    // 17 lines for rows 6 to 22
 
 }  // namespace tess

@@ -68,13 +68,13 @@ TEST_F(MenuTest, GeometryTable) {
   bare.FrameStyle = 0;
   bare.Heading1.clear();
   MenuDef placed = WorkedExample();
-  placed.Left = 60;   // the right edge would pass column 80
+  placed.Left = 60;  // the right edge would pass column 80
   placed.Top = 3;
   MenuDef tall = MenuOf(Items(30, "Item "), 1, 0, 7);
   MenuDef wide = MenuOf({std::string(40, 'x'), "b", "c"}, 3, 0, 1);
   MenuDef narrowed = MenuOf({std::string(35, 'x'), std::string(35, 'y')}, 2, 0, 1);
   MenuDef odd = WorkedExample();
-  odd.FrameStyle = 12;   // not a menu frame style: none
+  odd.FrameStyle = 12;  // not a menu frame style: none
   const Row rows[] = {
       // The worked example: the heading on row 9, items from column 27 on rows 11 to 14.
       {"worked example", WorkedExample(), 25, 22, 57, 8, 16, 2, 10, 27, 11},
@@ -131,15 +131,11 @@ TEST_F(MenuTest, LabelsByHotKeyStyle) {
     int preparedStyle;
   };
   const Row rows[] = {
-      {3, 1, 2, "2 Item 2", 1},
-      {3, 2, 3, "C Item 3", 2},
-      {3, 3, 1, "F1 Item 1", 3},
-      {10, 1, 9, "F9  Item 9 ", 3},   // ten items of style 1 become function keys
-      {10, 3, 10, "F10 Item 10", 3},
-      {11, 1, 11, "K Item 11", 2},      // more than ten: letters
-      {11, 3, 1, "A Item 1 ", 2},
-      {27, 2, 1, "Item 1 ", 0},         // more than 26 items: none
-      {3, 9, 1, "Item 1", 0},           // a style above 4: none
+      {3, 1, 2, "2 Item 2", 1},      {3, 2, 3, "C Item 3", 2},    {3, 3, 1, "F1 Item 1", 3},
+      {10, 1, 9, "F9  Item 9 ", 3},  // ten items of style 1 become function keys
+      {10, 3, 10, "F10 Item 10", 3}, {11, 1, 11, "K Item 11", 2},  // more than ten: letters
+      {11, 3, 1, "A Item 1 ", 2},    {27, 2, 1, "Item 1 ", 0},     // more than 26 items: none
+      {3, 9, 1, "Item 1", 0},                                      // a style above 4: none
       {3, 4, 1, "Item 1", 4},
   };
   for (const Row& r : rows) {
@@ -169,9 +165,11 @@ TEST_F(MenuTest, TheWorkedExampleOnTheScreen) {
   EXPECT_EQ(Chars(13, 27, 35), "Equations");
   EXPECT_EQ(Chars(14, 27, 30), "Quit");
   EXPECT_EQ(CellAt(28, 11).Attr, MakeAttr(0, 3));
-  EXPECT_EQ(CellAt(27, 11).Attr, MakeAttr(15, 3));   // the hot letter
+  EXPECT_EQ(CellAt(27, 11).Attr, MakeAttr(15, 3));  // the hot letter
   // The highlighted item and its marker.
-  EXPECT_EQ(Chars(12, 26, 51), "\x10" "Fractions and their rules");
+  EXPECT_EQ(Chars(12, 26, 51),
+            "\x10"
+            "Fractions and their rules");
   EXPECT_EQ(CellAt(26, 12).Attr, MakeAttr(1, 4));
   EXPECT_EQ(CellAt(30, 12).Attr, MakeAttr(15, 4));
   // A blank row 15 inside the frame, the shadow in column 21 and on row 17.
@@ -182,7 +180,7 @@ TEST_F(MenuTest, TheWorkedExampleOnTheScreen) {
   }
   EXPECT_EQ(Chars(17, 22, 55), std::string(34, ' '));
   EXPECT_EQ(CellAt(55, 17).Attr, MakeAttr(0, 0));
-  EXPECT_NE(CellAt(56, 17).Attr, MakeAttr(0, 0));   // the pattern, untouched
+  EXPECT_NE(CellAt(56, 17).Attr, MakeAttr(0, 0));  // the pattern, untouched
   EXPECT_NE(CellAt(21, 8).Attr, MakeAttr(0, 0));
   EXPECT_EQ(OpenWindowCount(), 0);
 }
@@ -207,12 +205,12 @@ TEST_F(MenuTest, KeyTable) {
       {"Left steps back", 5, 1, 4, false, 1, "key Left\nkey Left\nkey Enter\n", 4, 0},
       {"Home and End", 5, 1, 4, false, 3, "key End\nkey Enter\n", 5, 0},
       {"Home", 5, 1, 4, false, 3, "key Home\nkey Enter\n", 1, 0},
-      {"mouse right does nothing in one column", 5, 1, 4, false, 3,
-       "mouse move 3 0\nkey Enter\n", 3, 0},
-      {"mouse left goes back in one column", 5, 1, 4, false, 3, "mouse move -3 0\nkey Enter\n",
-       2, 0},
-      {"small mouse moves count for nothing", 5, 1, 4, false, 3, "mouse move 2 0\nkey Enter\n",
+      {"mouse right does nothing in one column", 5, 1, 4, false, 3, "mouse move 3 0\nkey Enter\n",
        3, 0},
+      {"mouse left goes back in one column", 5, 1, 4, false, 3, "mouse move -3 0\nkey Enter\n", 2,
+       0},
+      {"small mouse moves count for nothing", 5, 1, 4, false, 3, "mouse move 2 0\nkey Enter\n", 3,
+       0},
       {"mouse up and down stay within", 5, 1, 4, false, 1,
        "mouse move 0 -2\nmouse move 0 2\nkey Enter\n", 2, 0},
       {"mouse down at the end", 5, 1, 4, false, 5, "mouse move 0 2\nkey Enter\n", 5, 0},
@@ -230,18 +228,15 @@ TEST_F(MenuTest, KeyTable) {
       {"style 2: past the items", 5, 1, 2, false, 1, "key Z\nkey Enter\n", 1, 0},
       {"style 0: digits do nothing", 5, 1, 0, false, 1, "key 2\nkey Enter\n", 1, 0},
       // Two columns of seven items: 1 2 / 3 4 / 5 6 / 7.
-      {"Down from the bottom of the last column", 7, 2, 4, false, 6, "key Down\nkey Enter\n", 1,
+      {"Down from the bottom of the last column", 7, 2, 4, false, 6, "key Down\nkey Enter\n", 1, 0},
+      {"Down from the bottom of the first column", 7, 2, 4, false, 7, "key Down\nkey Enter\n", 2,
        0},
-      {"Down from the bottom of the first column", 7, 2, 4, false, 7, "key Down\nkey Enter\n",
-       2, 0},
       {"Up from the top of the first column", 7, 2, 4, false, 1, "key Up\nkey Enter\n", 6, 0},
       {"Up from the top of the last column", 7, 2, 4, false, 2, "key Up\nkey Enter\n", 7, 0},
       {"Down within a column", 7, 2, 4, false, 3, "key Down\nkey Enter\n", 5, 0},
       {"mouse right in two columns", 7, 2, 4, false, 3, "mouse move 3 0\nkey Enter\n", 4, 0},
-      {"mouse right from the last column", 7, 2, 4, false, 4, "mouse move 3 0\nkey Enter\n", 4,
-       0},
-      {"mouse left from the first column", 7, 2, 4, false, 3, "mouse move -3 0\nkey Enter\n", 3,
-       0},
+      {"mouse right from the last column", 7, 2, 4, false, 4, "mouse move 3 0\nkey Enter\n", 4, 0},
+      {"mouse left from the first column", 7, 2, 4, false, 3, "mouse move -3 0\nkey Enter\n", 3, 0},
       {"mouse down in two columns", 7, 2, 4, false, 5, "mouse move 0 2\nkey Enter\n", 7, 0},
       {"Up in three columns", 7, 3, 4, false, 3, "key Up\nkey Enter\n", 5, 0},
       {"out-of-range start", 5, 1, 4, false, 9, "key Enter\n", 5, 0},
@@ -249,8 +244,8 @@ TEST_F(MenuTest, KeyTable) {
   const std::vector<std::string> texts = {"Apple", "baNana", "Cherry", "Date", "Quince",
                                           "Fig",   "Grape",  "Hazel",  "Iris", "Juniper"};
   for (const Row& r : rows) {
-    MenuDef m = MenuOf(std::vector<std::string>(texts.begin(), texts.begin() + r.count),
-                       r.columns, r.style, 7);
+    MenuDef m = MenuOf(std::vector<std::string>(texts.begin(), texts.begin() + r.count), r.columns,
+                       r.style, 7);
     m.AllowEsc = r.allowEsc;
     host.AddScript(r.keys);
     int choice = r.start, result = -1;
@@ -268,7 +263,7 @@ TEST_F(MenuTest, AMoveRedrawsOnlyTheTwoItems) {
   ShowMenu(menu, false, choice, result);
   EXPECT_EQ(choice, 3);
   EXPECT_EQ(Chars(11, 26, 26), " ");
-  EXPECT_EQ(CellAt(27, 11).Attr, MakeAttr(15, 3));   // back to its normal look
+  EXPECT_EQ(CellAt(27, 11).Attr, MakeAttr(15, 3));  // back to its normal look
   EXPECT_EQ(CellAt(28, 12).Attr, MakeAttr(0, 3));
   EXPECT_EQ(Chars(13, 26, 26), "\x10");
 }
@@ -283,7 +278,7 @@ TEST_F(MenuTest, TheKeyHookSeesEveryKeyAndCanEndTheMenu) {
       key = 0;
       resultCode = 7;
     }
-    if (key == 'y') key = Key::Down;   // the hook may change the key
+    if (key == 'y') key = Key::Down;  // the hook may change the key
   };
   host.AddScript("key y\nkey x\n");
   int choice = 1, result = 0;
@@ -350,6 +345,24 @@ TEST_F(MenuTest, ResetMenuDefByDisplay) {
   EXPECT_EQ((std::array<int, 5>{m.HighlightFg, m.HighlightBg, m.NormalFg, m.NormalBg, m.FrameFg}),
             (std::array<int, 5>{15, 0, 7, 0, 15}));
   InitToolkit(host);
+}
+
+// A heading wider than the menu is cut inside the frame; a given top row
+// that would push the menu past row 25 moves it up.
+TEST_F(MenuTest, WideHeadingsAndLowMenusStayInside) {
+  MenuDef m = MakeMenu({"Yes", "No"});
+  m.Heading1 = "A HEADING MUCH WIDER THAN THE MENU ITSELF";
+  m.Top = 22;
+  MenuLayout l = LayOutMenu(m);
+  EXPECT_EQ(l.Y2 + 1, 25);  // the shadow on the last row
+  host.AddScript("key Enter\n");
+  int choice = 1, result = 0;
+  ShowMenu(m, false, choice, result);
+  const int headingRow = l.Y + 1;
+  EXPECT_EQ(CellAt(l.X, headingRow).Ch, 186);
+  EXPECT_EQ(CellAt(l.X2, headingRow).Ch, 186);
+  EXPECT_EQ(Chars(headingRow, l.X + 1, l.X2 - 1), m.Heading1.substr(0, size_t(l.X2 - l.X - 1)));
+  EXPECT_EQ(CellAt(l.X2, l.Y2).Ch, 188);
 }
 
 TEST_F(MenuTest, AMenuWithoutItemsReturnsAtOnce) {

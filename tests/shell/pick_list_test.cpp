@@ -55,19 +55,19 @@ TEST_F(PickListTest, KeysMoveTheBarInAListThatDoesNotScroll) {
     int current;
   };
   const Row rows[] = {
-      {"key Up\n", 3},                 // Up on the first entry wraps to the last
-      {"mouse move 0 -2\n", 1},        // the mouse moving up does not wrap
+      {"key Up\n", 3},           // Up on the first entry wraps to the last
+      {"mouse move 0 -2\n", 1},  // the mouse moving up does not wrap
       {"key Down\nkey Down\nkey Down\n", 1},
       {"key Down\nkey Down\nmouse move 0 2\n", 3},
       {"key End\n", 3},
       {"key End\nkey Home\n", 1},
       {"key PgDn\n", 3},
       {"key End\nkey PgUp\n", 1},
-      {"key e\n", 3},                  // letters jump, small ones as capitals
+      {"key e\n", 3},  // letters jump, small ones as capitals
       {"key F\n", 2},
-      {"key N\n", 1},                  // only the current entry has it: nothing changes
+      {"key N\n", 1},  // only the current entry has it: nothing changes
       {"key x\nkey Right\nkey Tab\n", 1},
-      {"key Space\n", 1},              // marking is off
+      {"key Space\n", 1},  // marking is off
   };
   for (const Row& r : rows) {
     Run(std::string(r.keys) + "key Enter\n", {"Numbers", "Fractions", "Equations"});
@@ -91,15 +91,17 @@ TEST_F(PickListTest, ScrollingPagesAndArrows) {
       {"key PgDn\nkey PgDn\n", 21, 21},
       {"key PgDn\nkey PgDn\nkey PgDn\n", 30, 21},
       {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-       "key Down\nkey Down\nkey Down\nkey Down\nkey Down\n", 11, 2},
+       "key Down\nkey Down\nkey Down\nkey Down\nkey Down\n",
+       11, 2},
       {"key End\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n"
-       "key Up\nkey Up\nkey Up\nkey Up\nkey Up\n", 20, 20},
-      {"key Up\n", 1, 1},              // a scrolling list does not wrap
+       "key Up\nkey Up\nkey Up\nkey Up\nkey Up\n",
+       20, 20},
+      {"key Up\n", 1, 1},  // a scrolling list does not wrap
       {"key End\nkey Down\n", 30, 21},
       {"key End\nkey Home\n", 1, 1},
-      {"key N\n", 14, 14},             // off the page: the page starts there
-      {"key b\n", 2, 1},               // on the page: only the bar moves
-      {"key A\n", 27, 21},             // after the last entry the search goes on from the first
+      {"key N\n", 14, 14},  // off the page: the page starts there
+      {"key b\n", 2, 1},    // on the page: only the bar moves
+      {"key A\n", 27, 21},  // after the last entry the search goes on from the first
       {"key End\nkey A\n", 1, 1},
       {"key End\nkey E\n", 5, 5},
   };
@@ -158,14 +160,14 @@ TEST_F(PickListTest, MarkKeysToggleMarksWhenMarkingIsOn) {
 
 TEST_F(PickListTest, SettingsPlaceTheBox) {
   PickSettings.Column = 70;
-  PickSettings.LeftEdge = 0;   // Column is the right edge
-  PickSettings.TopRow = 20;    // ten rows would pass row 25: the box stops there
+  PickSettings.LeftEdge = 0;  // Column is the right edge
+  PickSettings.TopRow = 20;   // ten rows would pass row 25: the box stops there
   PickSettings.Width = 8;
   Run("key End\nkey Enter\n", ThirtyEntries());
-  EXPECT_EQ(CellAt(57, 20).Ch, 218);   // 70 - 8 - 5
+  EXPECT_EQ(CellAt(57, 20).Ch, 218);  // 70 - 8 - 5
   EXPECT_EQ(CellAt(70, 25).Ch, 217);
   EXPECT_EQ(PickCurrent, 30);
-  EXPECT_EQ(PickTop, 27);              // four rows: 25 - 20 - 1
+  EXPECT_EQ(PickTop, 27);  // four rows: 25 - 20 - 1
   EXPECT_EQ(Chars(24, 61, 68), "D-entry ");
 }
 

@@ -36,8 +36,8 @@ TEST(CheckValue, StampedImagesAreIntactUntilAnyByteChanges) {
   ASSERT_TRUE(StampImage(again, kTestMarker, error));
   EXPECT_EQ(again, image);
 
-  for (size_t at : {size_t(0), size_t(999), digestAt - 1, digestAt, digestAt + 31,
-                    image.size() - 1}) {
+  for (size_t at :
+       {size_t(0), size_t(999), digestAt - 1, digestAt, digestAt + 31, image.size() - 1}) {
     std::string damaged = image;
     damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
     EXPECT_FALSE(ImageIntact(damaged, kTestMarker)) << "byte " << at;
@@ -64,7 +64,7 @@ TEST(CheckValue, AnImageNeedsExactlyOneWholeArea) {
     EXPECT_EQ(image, r.image) << r.why;
     EXPECT_FALSE(ImageIntact(image, kTestMarker)) << r.why;
   }
-  std::string exact = ImageWithArea("", "");   // the area at the very end
+  std::string exact = ImageWithArea("", "");  // the area at the very end
   std::string error;
   EXPECT_TRUE(StampImage(exact, kTestMarker, error)) << error;
   EXPECT_TRUE(ImageIntact(exact, kTestMarker));
@@ -126,13 +126,13 @@ TEST_F(SelfCheckTest, ADamagedProgramWarnsForAFewSecondsThenGoesOn) {
   EXPECT_EQ(warning->AtMs, 0);
   EXPECT_FALSE(warning->Cursor.Shape.Visible);
   EXPECT_EQ(host.NowMs(), 7900);
-  EXPECT_EQ(VisibleCells(), before);   // the window is gone
+  EXPECT_EQ(VisibleCells(), before);  // the window is gone
   EXPECT_EQ(OpenWindowCount(), 0);
 }
 
 TEST_F(SelfCheckTest, AKeyEndsTheWarningAndIsUsedUp) {
   host.AddScript("key x\n");
-  RunSelfCheck("no-such-program");   // a file that cannot be read fails the check too
+  RunSelfCheck("no-such-program");  // a file that cannot be read fails the check too
   ASSERT_NE(host.FirstShowing("The program file appears to be damaged."), nullptr);
   EXPECT_EQ(host.NowMs(), 100);
   EXPECT_FALSE(KeyWaiting());

@@ -55,7 +55,7 @@ inline HeadlessPlatform::Options HostOptions(bool mouse = true, bool mono = fals
   HeadlessPlatform::Options o;
   o.Mouse = mouse;
   o.Mono = mono;
-  o.RunPrograms = false;   // #U records the program instead
+  o.RunPrograms = false;  // #U records the program instead
   return o;
 }
 

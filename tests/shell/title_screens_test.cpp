@@ -54,14 +54,14 @@ TEST_F(TitleScreensTest, TheArtworkKeepsItsShape) {
   std::vector<std::string> title = TitleLines();
   ASSERT_EQ(title.size(), 17u);
   for (const std::string& line : title) EXPECT_LE(line.size(), 80u);
-  EXPECT_EQ(title[7].find_first_not_of(' '), std::string::npos);   // rows 13 and 14
+  EXPECT_EQ(title[7].find_first_not_of(' '), std::string::npos);  // rows 13 and 14
   EXPECT_EQ(title[8].find_first_not_of(' '), std::string::npos);
   for (size_t i : {0u, 6u, 9u, 16u}) EXPECT_NE(title[i].find('\xDB'), std::string::npos) << i;
   ExpectStrokesEndShaded(title);
 }
 
 TEST_F(TitleScreensTest, TheLogoScreen) {
-  host.AddScript("at 0 key x\n");   // typed ahead: discarded
+  host.AddScript("at 0 key x\n");  // typed ahead: discarded
   ShowLogoScreen();
   EXPECT_EQ(CellAt(1, 1).Ch, 178);
   EXPECT_EQ(CellAt(80, 25).Attr, MakeAttr(1, 0));
@@ -130,7 +130,7 @@ TEST_F(TitleScreensTest, TheBottomLineCoversRow25) {
   EXPECT_NE(text.find("TESSARIN"), std::string::npos);
   EXPECT_EQ(Chars(25), " " + text + "  ");
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(CellAt(col, 25).Attr, MakeAttr(7, 0)) << col;
-  EXPECT_NE(CellAt(1, 24).Attr, MakeAttr(7, 0));   // nothing above it
+  EXPECT_NE(CellAt(1, 24).Attr, MakeAttr(7, 0));  // nothing above it
 }
 
 }  // namespace
