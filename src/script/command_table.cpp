@@ -16,7 +16,7 @@ std::vector<ScriptCommand> BuildTable() {
          "count lines, each played as a script line (at most 13)"},
         {"AL,count[,fg,bg]", "a wide banner with the lines centred in its middle (default yellow on black)",
          "count text lines (at most 7)"},
-        {"AC,col,row[,fg,bg,caption]", "a small figure at col, row (2 to 20) with a caption above it", ""}}},
+        {"AC,col,row[,fg,bg[,caption]]", "a small figure at col, row (2 to 20) with a caption above it", ""}}},
       {'B', "Boxes", BoxCommand,
        {{"BN,x1,y1,x2,y2,style,shape,centre,count[,fg,bg]",
          "a box (shape 0 at once, 1 growing) with the next count lines in it; centre 1 centres them",

@@ -19,7 +19,8 @@ const std::vector<FieldInfo> kGlossary = {
     {"leftcol", FieldKind::Number, "column of the question labels, 1 to 80"},
     {"rightcol", FieldKind::Number, "column of the answer labels, 1 to 80"},
     {"fg", FieldKind::Number,
-     "foreground colour: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, "
+     "foreground colour: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light "
+     "grey, "
      "8 to 15 their bright forms; 16 and more blink"},
     {"bg", FieldKind::Number, "background colour, 0 to 7 (as fg)"},
     {"style", FieldKind::Number,
@@ -33,7 +34,8 @@ const std::vector<FieldInfo> kGlossary = {
     {"char", FieldKind::Number, "a character code, 0 to 255"},
     {"times", FieldKind::Number, "how many cells to shift"},
     {"slot", FieldKind::Number,
-     "questions: the answer slot 1 to 10 (question k of a test marks slot k); stored screens: 1 to 12"},
+     "questions: the answer slot 1 to 10 (question k of a test marks slot k); stored screens: 1 to "
+     "12"},
     {"right", FieldKind::Number, "number of the right answer, 1 to count"},
     {"point", FieldKind::Number, "number of a branch point of the topic file (@branch), 1 to 18"},
     {"mode", FieldKind::Number,
@@ -90,8 +92,8 @@ FieldKind KindOf(const std::string& name) {
 using Fields = std::map<std::string, std::string>;
 
 // Backtracking match of parts[k..] followed by tail against text[pos..].
-bool MatchParts(const std::vector<const FormPart*>& parts, size_t k, std::string_view text, size_t pos,
-                Fields& fields) {
+bool MatchParts(const std::vector<const FormPart*>& parts, size_t k, std::string_view text,
+                size_t pos, Fields& fields) {
   if (k == parts.size()) return pos == text.size();
   const FormPart& part = *parts[k];
   switch (part.Type) {
@@ -230,7 +232,9 @@ std::optional<long> NumberValue(std::string_view field) {
   long value = 0;
   for (; i < field.size(); ++i) {
     int c = static_cast<unsigned char>(field[i]);
-    int d = std::isdigit(c) ? c - '0' : (base == 16 && std::isxdigit(c)) ? std::tolower(c) - 'a' + 10 : -1;
+    int d = std::isdigit(c)                    ? c - '0'
+            : (base == 16 && std::isxdigit(c)) ? std::tolower(c) - 'a' + 10
+                                               : -1;
     if (d < 0) return std::nullopt;
     value = std::min(value * base + d, 1L << 40);
   }

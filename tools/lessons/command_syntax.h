@@ -16,9 +16,9 @@ namespace tess::lessons {
 
 // How a field of a form is cut from the line.
 enum class FieldKind {
-  Number,   // up to the next ",": leading blanks, a sign, decimal or "$" hexadecimal digits
-  Word,     // up to the next ",": a letter or a name (dir, kind, path ...)
-  Rest,     // the rest of the line, commas included (text, caption ...)
+  Number,  // up to the next ",": leading blanks, a sign, decimal or "$" hexadecimal digits
+  Word,    // up to the next ",": a letter or a name (dir, kind, path ...)
+  Rest,    // the rest of the line, commas included (text, caption ...)
 };
 
 // What the lesson language calls each field name of the forms.
@@ -33,22 +33,22 @@ const FieldInfo* FindField(std::string_view name);
 struct FormPart {
   enum class Kind { Literal, Field, Optional };
   Kind Type = Kind::Literal;
-  std::string Text;                 // the literal characters or the field name
-  std::vector<FormPart> Parts;      // of an optional part
+  std::string Text;             // the literal characters or the field name
+  std::vector<FormPart> Parts;  // of an optional part
 };
 
 struct SyntaxForm {
   char Letter = 0;
-  std::string Key;                  // the letter and its sub-letter when it has one: "AH", "QM", "C"
-  std::string Form;                 // the form as the table writes it
+  std::string Key;   // the letter and its sub-letter when it has one: "AH", "QM", "C"
+  std::string Form;  // the form as the table writes it
   const CommandForm* Source = nullptr;
   const ScriptCommand* Command = nullptr;
-  std::vector<FormPart> Parts;      // what follows the letter
+  std::vector<FormPart> Parts;  // what follows the letter
 };
 
 struct CommandMatch {
   const SyntaxForm* Form = nullptr;
-  std::map<std::string, std::string> Fields;   // the fields present, by name
+  std::map<std::string, std::string> Fields;  // the fields present, by name
   bool Has(const std::string& name) const { return Fields.count(name) != 0; }
   std::string Get(const std::string& name) const;
 };

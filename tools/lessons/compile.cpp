@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "progress/topic_record.h"
@@ -13,9 +12,9 @@ namespace tess::lessons {
 namespace {
 
 const std::vector<LessonFileInfo> kFiles = {
-    {"course.lesson", "tessarin.bin"},  {"topic1.lesson", "tessarin.001"},
-    {"topic2.lesson", "tessarin.002"},  {"topic3.lesson", "tessarin.003"},
-    {"help.lesson", "help.bin"},        {"sample-test.lesson", "kvreview.tst"},
+    {"course.lesson", "tessarin.bin"}, {"topic1.lesson", "tessarin.001"},
+    {"topic2.lesson", "tessarin.002"}, {"topic3.lesson", "tessarin.003"},
+    {"help.lesson", "help.bin"},       {"sample-test.lesson", "kvreview.tst"},
     {"topics.lesson", "tessarin.dat"},
 };
 
@@ -24,34 +23,42 @@ const std::vector<DirectiveInfo> kDirectives = {
     {"@", "@@TEXT", "every file", "a script line that starts with one @ (@TEXT)"},
     {"section", "@section N [N ...]", "course.lesson",
      "starts course section N (0 to 50); several numbers share the lines that follow"},
-    {"pretest-title", "@pretest-title TEXT", "topicN.lesson", "the Pre-Test's title (at most 79 characters)"},
+    {"pretest-title", "@pretest-title TEXT", "topicN.lesson",
+     "the Pre-Test's title (at most 79 characters)"},
     {"posttest-title", "@posttest-title TEXT", "topicN.lesson", "the Post-Test's title"},
     {"pretest-intro", "@pretest-intro TEXT", "topicN.lesson",
      "one line of the Pre-Test's introduction window (at most 16 lines of 70 characters)"},
-    {"posttest-intro", "@posttest-intro TEXT", "topicN.lesson", "one line of the Post-Test's introduction"},
+    {"posttest-intro", "@posttest-intro TEXT", "topicN.lesson",
+     "one line of the Post-Test's introduction"},
     {"pretest-intro-mark", "@pretest-intro-mark BYTE", "topicN.lesson",
      "the header byte before the Pre-Test introduction when it has no lines: 89 (\"Y\") writes an "
      "empty introduction, any other value none (written by unpack; rarely needed)"},
-    {"posttest-intro-mark", "@posttest-intro-mark BYTE", "topicN.lesson", "likewise for the Post-Test"},
+    {"posttest-intro-mark", "@posttest-intro-mark BYTE", "topicN.lesson",
+     "likewise for the Post-Test"},
     {"pretest-question", "@pretest-question", "topicN.lesson",
      "starts the next Pre-Test question section (at most 10); it ends with a #QE test question"},
-    {"posttest-question", "@posttest-question", "topicN.lesson", "starts the next Post-Test question section"},
+    {"posttest-question", "@posttest-question", "topicN.lesson",
+     "starts the next Post-Test question section"},
     {"tutorial", "@tutorial", "topicN.lesson", "the tutorial begins at the next line"},
     {"page", "@page [TEXT]", "topicN.lesson",
-     "a tutorial page begins: writes the page-mark line and records the page's position (at most 150)"},
+     "a tutorial page begins: writes the page-mark line and records the page's position (at most "
+     "150)"},
     {"label", "@label NAME", "topicN.lesson", "names the position of the next script line"},
     {"branch", "@branch N start=NAME targets=NAME,... continue=NAME", "topicN.lesson",
-     "branch point N (1 to 18): where #QM,L goes back to, where each choice goes, where #QM,C goes on"},
+     "branch point N (1 to 18): where #QM,L goes back to, where each choice goes, where #QM,C goes "
+     "on"},
     {"topic", "@topic NAME", "help.lesson",
      "a help topic (at most 10, name at most 30 characters); its page lines follow"},
     {"title", "@title TEXT", "sample-test.lesson", "the sample test's title"},
     {"intro", "@intro TEXT", "sample-test.lesson", "one line of its introduction (at most 16)"},
-    {"question", "@question", "sample-test.lesson", "starts the next question section (at most 10)"},
+    {"question", "@question", "sample-test.lesson",
+     "starts the next question section (at most 10)"},
     {"topic-name", "@topic-name TEXT", "topics.lesson",
-     "a topic's name in the initial progress file, three times, topic 1 first (at most 35 characters)"},
+     "a topic's name in the initial progress file, three times, topic 1 first (at most 35 "
+     "characters)"},
 };
 
-constexpr int kLastRequestedSection = 23;   // the highest section the menus and the tutor play
+constexpr int kLastRequestedSection = 23;  // the highest section the menus and the tutor play
 
 std::string Show(std::string_view cp437) { return TextToSource(cp437); }
 std::string Num(long v) { return std::to_string(v); }
@@ -102,8 +109,10 @@ void UnknownDirective(const SourceFile& source, const SourceEntry& e, Reporter& 
       return;
     }
   }
-  r.Error(source.Path, e.Line, "unknown directive @" + e.Name + " (a script line that starts with @ is "
-                               "written @@)");
+  r.Error(source.Path, e.Line,
+          "unknown directive @" + e.Name +
+              " (a script line that starts with @ is "
+              "written @@)");
 }
 
 void WarnIndentedDirective(const SourceFile& source, const SourceEntry& e, Reporter& r) {
@@ -133,8 +142,9 @@ class TextBuilder {
       std::string part(text.substr(at, end == std::string_view::npos ? text.npos : end - at));
       if (part.size() > static_cast<size_t>(kMaxScriptLine)) {
         r_.Warning(source_.Path, sourceLine,
-                   "the line is " + Num(static_cast<long>(part.size())) + " characters long; script lines "
-                   "hold at most 120 (the rest is lost)");
+                   "the line is " + Num(static_cast<long>(part.size())) +
+                       " characters long; script lines "
+                       "hold at most 120 (the rest is lost)");
       }
       Lines.push_back({std::move(part), sourceLine, generated});
       if (end == std::string_view::npos) break;
@@ -177,9 +187,10 @@ class TextBuilder {
 // Checks of a text that goes into a header and is shown by the title bar.
 void CheckTitle(const SourceFile& s, int line, const std::string& text, size_t field, Reporter& r) {
   if (text.size() > field) {
-    r.Warning(s.Path, line, "the title is " + Num(static_cast<long>(text.size())) +
-                                " characters long; only the first " + Num(static_cast<long>(field)) +
-                                " are kept");
+    r.Warning(s.Path, line,
+              "the title is " + Num(static_cast<long>(text.size())) +
+                  " characters long; only the first " + Num(static_cast<long>(field)) +
+                  " are kept");
   } else if (text.size() > 78) {
     r.Warning(s.Path, line, "the title bar shows only the first 78 characters of the title");
   }
@@ -189,8 +200,9 @@ void CheckTitle(const SourceFile& s, int line, const std::string& text, size_t f
     bool pair = c2 != std::string::npos && NumberValue(text.substr(0, c1)) &&
                 NumberValue(text.substr(c1 + 1, c2 - c1 - 1));
     if (!pair) {
-      r.Warning(s.Path, line, "a title with a \",\" must start with a colour pair (15,4,...): otherwise "
-                              "the title bar takes its first two fields as the colours");
+      r.Warning(s.Path, line,
+                "a title with a \",\" must start with a colour pair (15,4,...): otherwise "
+                "the title bar takes its first two fields as the colours");
     }
   }
   if (text.find('~') != std::string::npos) {
@@ -200,8 +212,9 @@ void CheckTitle(const SourceFile& s, int line, const std::string& text, size_t f
 
 void CheckIntroLine(const SourceFile& s, int line, const std::string& text, Reporter& r) {
   if (text.size() > 70) {
-    r.Warning(s.Path, line, "the introduction line is " + Num(static_cast<long>(text.size())) +
-                                " characters long; only the first 70 are kept");
+    r.Warning(s.Path, line,
+              "the introduction line is " + Num(static_cast<long>(text.size())) +
+                  " characters long; only the first 70 are kept");
   }
 }
 
@@ -239,8 +252,8 @@ std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax,
       if (!n || *n > kMaxCourseSections) {
         r.Error(source.Path, e.Line, "section \"" + Show(w) + "\" is not a number from 0 to 50");
       } else if (sections.count(*n)) {
-        r.Error(source.Path, e.Line, "section " + Num(*n) + " is already defined at line " +
-                                         Num(sections[*n].Line));
+        r.Error(source.Path, e.Line,
+                "section " + Num(*n) + " is already defined at line " + Num(sections[*n].Line));
       } else {
         sections[*n] = {text.Size(), e.Line};
       }
@@ -272,7 +285,7 @@ std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax,
   // One region a start position; sections that share it are named together.
   std::map<size_t, std::vector<int>> starts;
   for (const auto& [n, s] : sections) starts[s.Index].push_back(n);
-  if (shared < text.Size()) starts[shared];   // the shared end section
+  if (shared < text.Size()) starts[shared];  // the shared end section
   for (auto it = starts.begin(); it != starts.end(); ++it) {
     ScriptRegion region;
     auto next = std::next(it);
@@ -284,13 +297,14 @@ std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax,
     } else {
       region.Name = (it->second.size() == 1 ? "section " : "sections ") + NumberList(it->second);
       region.DirectiveLine = sections[it->second.front()].Line;
-      unit.Anchors.push_back({it->first, region.DirectiveLine, "@section " + Num(it->second.front())});
+      unit.Anchors.push_back(
+          {it->first, region.DirectiveLine, "@section " + Num(it->second.front())});
     }
     unit.Regions.push_back(region);
   }
   unit.Lines = text.Lines;
   CheckScript(unit, syntax, r);
-  if (r.ErrorCount() > errorsBefore) return {};
+  if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
 
   CourseIndex index;
   auto positions = text.Positions(CourseIndexSize(last + 1));
@@ -354,8 +368,8 @@ void ParseBranch(const SourceFile& s, const SourceEntry& e, TopicSource& t, Repo
     return;
   }
   if (t.Branches.count(*n)) {
-    r.Error(s.Path, e.Line, "branch point " + Num(*n) + " is already defined at line " +
-                                Num(t.Branches[*n].Line));
+    r.Error(s.Path, e.Line,
+            "branch point " + Num(*n) + " is already defined at line " + Num(t.Branches[*n].Line));
     return;
   }
   TopicSource::Branch b;
@@ -374,12 +388,13 @@ void ParseBranch(const SourceFile& s, const SourceEntry& e, TopicSource& t, Repo
       std::istringstream in(value);
       while (std::getline(in, name, ',')) b.Targets.push_back(name);
     } else {
-      r.Error(s.Path, e.Line, "@branch takes start=, targets= and continue=, not \"" + Show(words[k]) + "\"");
+      r.Error(s.Path, e.Line,
+              "@branch takes start=, targets= and continue=, not \"" + Show(words[k]) + "\"");
       ok = false;
     }
   }
   for (const char* key : {"start", "targets", "continue"}) {
-    bool missing = std::string_view(key) == "start" ? b.Start.empty()
+    bool missing = std::string_view(key) == "start"      ? b.Start.empty()
                    : std::string_view(key) == "continue" ? b.Continue.empty()
                                                          : b.Targets.empty();
     if (missing) {
@@ -388,13 +403,14 @@ void ParseBranch(const SourceFile& s, const SourceEntry& e, TopicSource& t, Repo
     }
   }
   if (b.Targets.size() > static_cast<size_t>(kMaxBranchChoices)) {
-    r.Error(s.Path, e.Line, "branch point " + Num(*n) + " has " + Num(static_cast<long>(b.Targets.size())) +
-                                " targets; a branch point holds at most 10");
+    r.Error(s.Path, e.Line,
+            "branch point " + Num(*n) + " has " + Num(static_cast<long>(b.Targets.size())) +
+                " targets; a branch point holds at most 10");
     ok = false;
   } else if (b.Targets.size() > 6) {
-    r.Warning(s.Path, e.Line, "branch point " + Num(*n) + " has " +
-                                  Num(static_cast<long>(b.Targets.size())) +
-                                  " choices; the answer list has room for six");
+    r.Warning(s.Path, e.Line,
+              "branch point " + Num(*n) + " has " + Num(static_cast<long>(b.Targets.size())) +
+                  " choices; the answer list has room for six");
   }
   if (ok) t.Branches[*n] = b;
 }
@@ -474,8 +490,8 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
       if (!ValidLabel(name)) {
         r.Error(source.Path, e.Line, "a label name is letters, digits, \"-\", \"_\" and \".\"");
       } else if (t.Labels.count(name)) {
-        r.Error(source.Path, e.Line, "label " + name + " is already defined at line " +
-                                         Num(t.Labels[name].Line));
+        r.Error(source.Path, e.Line,
+                "label " + name + " is already defined at line " + Num(t.Labels[name].Line));
       } else {
         t.Labels[name] = {text.Size(), e.Line};
       }
@@ -489,19 +505,27 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
   for (auto [mark, lines, what] : {std::tuple{&t.PreMark, &t.PreIntro, "pretest"},
                                    std::tuple{&t.PostMark, &t.PostIntro, "posttest"}}) {
     if (*mark && !lines->empty()) {
-      r.Error(source.Path, (*mark)->Line, std::string("@") + what + "-intro-mark is for an introduction "
-                                          "without lines; this one has @" + what + "-intro lines");
+      r.Error(source.Path, (*mark)->Line,
+              std::string("@") + what +
+                  "-intro-mark is for an introduction "
+                  "without lines; this one has @" +
+                  what + "-intro lines");
     }
   }
-  if (!t.PreTitle) r.Warning(source.Path, 1, "no @pretest-title: the Pre-Test's title bar repeats the last title");
-  if (!t.PostTitle) r.Warning(source.Path, 1, "no @posttest-title: the Post-Test's title bar repeats the last title");
+  if (!t.PreTitle)
+    r.Warning(source.Path, 1, "no @pretest-title: the Pre-Test's title bar repeats the last title");
+  if (!t.PostTitle)
+    r.Warning(source.Path, 1,
+              "no @posttest-title: the Post-Test's title bar repeats the last title");
   if (t.PreCount == 0) {
-    r.Warning(source.Path, 1, "no @pretest-question: the Pre-Test scores 0, so the topic never counts as "
-                              "started");
+    r.Warning(source.Path, 1,
+              "no @pretest-question: the Pre-Test scores 0, so the topic never counts as "
+              "started");
   }
   if (t.PostCount == 0) {
-    r.Warning(source.Path, 1, "no @posttest-question: the Post-Test scores 0, so the topic is never "
-                              "completed");
+    r.Warning(source.Path, 1,
+              "no @posttest-question: the Post-Test scores 0, so the topic is never "
+              "completed");
   }
   size_t shared = text.Size();
   if (!t.HasTutorial) {
@@ -525,12 +549,14 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
   }
   if (!undefined.empty()) {
     r.Warning(source.Path, t.Branches.begin()->second.Line,
-              std::string(undefined.size() == 1 ? "branch point " : "branch points ") + NumberList(undefined) +
-                  (undefined.size() == 1 ? " is" : " are") + " not defined: the entry is left empty");
+              std::string(undefined.size() == 1 ? "branch point " : "branch points ") +
+                  NumberList(undefined) + (undefined.size() == 1 ? " is" : " are") +
+                  " not defined: the entry is left empty");
   }
   for (const auto& [name, label] : t.Labels) {
     if (label.Index == text.Size()) {
-      r.Warning(source.Path, label.Line, "label " + name + " names no line: it is at the end of the file");
+      r.Warning(source.Path, label.Line,
+                "label " + name + " names no line: it is at the end of the file");
     }
   }
 
@@ -576,7 +602,8 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
   std::stable_sort(unit.Anchors.begin(), unit.Anchors.end(),
                    [](const ScriptAnchor& a, const ScriptAnchor& b) { return a.Index < b.Index; });
   unit.ChoiceCounts.assign(static_cast<size_t>(branchCount), -1);
-  for (const auto& [n, b] : t.Branches) unit.ChoiceCounts[n - 1] = static_cast<int>(b.Targets.size());
+  for (const auto& [n, b] : t.Branches)
+    unit.ChoiceCounts[n - 1] = static_cast<int>(b.Targets.size());
   unit.Lines = text.Lines;
   CheckScript(unit, syntax, r);
 
@@ -584,8 +611,9 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
   TopicFileHeader h;
   h.PreTestTitle = t.PreTitle ? t.PreTitle->Value : "";
   h.PostTestTitle = t.PostTitle ? t.PostTitle->Value : "";
-  auto intro = [&](const std::optional<TopicSource::Text>& mark, const std::vector<std::string>& lines,
-                   bool& flag, uint8_t& marker, std::vector<std::string>& out) {
+  auto intro = [&](const std::optional<TopicSource::Text>& mark,
+                   const std::vector<std::string>& lines, bool& flag, uint8_t& marker,
+                   std::vector<std::string>& out) {
     flag = !lines.empty();
     out = lines;
     if (mark && lines.empty()) {
@@ -616,7 +644,7 @@ std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, 
       if (auto i = labelIndex(b.Targets[k], b.Line, n)) bp.TargetPos[k + 1] = positions[*i];
     }
   }
-  if (r.ErrorCount() > errorsBefore) return {};
+  if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   return EncodeTopicFileHeader(h) + text.Encode();
 }
 
@@ -628,8 +656,8 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
   struct Topic {
     std::string Name;
     int Line = 0;
-    size_t First = 0;       // the page's first line
-    size_t Close = 0;       // its closing "]" line
+    size_t First = 0;  // the page's first line
+    size_t Close = 0;  // its closing "]" line
     bool Closed = false;
     bool WarnedAfterEnd = false;
     int LastLine = 0;
@@ -648,19 +676,22 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
       const StoredLine& line = text.Lines[i];
       t.Width = std::max(t.Width, static_cast<int>(line.Text.size()));
       if (line.Text.size() > 75) {
-        r.Warning(source.Path, line.SourceLine, "the line is " + Num(static_cast<long>(line.Text.size())) +
-                                                    " characters long; help lines hold at most 75");
+        r.Warning(source.Path, line.SourceLine,
+                  "the line is " + Num(static_cast<long>(line.Text.size())) +
+                      " characters long; help lines hold at most 75");
       }
     }
     std::string name = "help topic \"" + Show(t.Name) + "\"";
     if (t.Rows == 0) r.Warning(source.Path, t.Line, name + " has no lines");
     if (t.Rows > 17) {
-      r.Warning(source.Path, t.Line, name + " has " + Num(t.Rows) + " lines; a help page holds at most 17");
+      r.Warning(source.Path, t.Line,
+                name + " has " + Num(t.Rows) + " lines; a help page holds at most 17");
     }
     if (t.Rows > 0 && text.Lines[t.Close - 1].Text.empty()) {
       r.Warning(source.Path, text.Lines[t.Close - 1].SourceLine,
-                name + " ends with an empty line, shown as an empty row at the foot of its page "
-                       "(use @-- to space topics)");
+                name +
+                    " ends with an empty line, shown as an empty row at the foot of its page "
+                    "(use @-- to space topics)");
     }
   };
   for (const auto& e : source.Entries) {
@@ -674,8 +705,9 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
         r.Error(source.Path, e.Line, "the help file holds at most 10 topics");
       }
       if (e.Argument.size() > static_cast<size_t>(kHelpNameFieldSize - 1)) {
-        r.Warning(source.Path, e.Line, "the topic name is " + Num(static_cast<long>(e.Argument.size())) +
-                                           " characters long; only the first 30 are kept");
+        r.Warning(source.Path, e.Line,
+                  "the topic name is " + Num(static_cast<long>(e.Argument.size())) +
+                      " characters long; only the first 30 are kept");
       }
       Topic t;
       t.Name = e.Argument;
@@ -688,7 +720,8 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
     if (topics.empty()) {
       text.Add(e.Text, e.Line);
       if (!e.Text.empty() && !warnedLeading) {
-        r.Warning(source.Path, e.Line, "this line stands before the first @topic and is never shown");
+        r.Warning(source.Path, e.Line,
+                  "this line stands before the first @topic and is never shown");
         warnedLeading = true;
       }
       continue;
@@ -698,7 +731,8 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
     if (t.Closed) {
       text.Add(e.Text, e.Line);
       if (!t.WarnedAfterEnd && !e.Text.empty()) {
-        r.Warning(source.Path, e.Line, "this line comes after the page's closing ] and is never shown");
+        r.Warning(source.Path, e.Line,
+                  "this line comes after the page's closing ] and is never shown");
         t.WarnedAfterEnd = true;
       }
       continue;
@@ -719,7 +753,7 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
     return {};
   }
   finish(topics.back());
-  if (r.ErrorCount() > errorsBefore) return {};
+  if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   HelpIndex index;
   auto positions = text.Positions(5 + kHelpTopicSize * static_cast<int64_t>(topics.size()));
   for (const auto& t : topics) {
@@ -788,11 +822,12 @@ std::string CompileSampleTest(const SourceFile& source, const CommandSyntax& syn
   }
   unit.Lines = text.Lines;
   CheckScript(unit, syntax, r);
-  if (r.ErrorCount() > errorsBefore) return {};
+  if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   constexpr int kBlockPos = 8;
   auto positions = text.Positions(kBlockPos + kSampleTestBlockSize);
   block.QuestionCount = static_cast<uint8_t>(questions.size());
-  for (size_t k = 0; k < questions.size(); ++k) block.QuestionPos[k + 1] = positions[questions[k].Index];
+  for (size_t k = 0; k < questions.size(); ++k)
+    block.QuestionPos[k + 1] = positions[questions[k].Index];
   std::string out;
   AppendInt32(out, 0);
   AppendInt32(out, kBlockPos);
@@ -815,17 +850,19 @@ std::string CompileTopicNames(const SourceFile& source, Reporter& r) {
       r.Error(source.Path, e.Line, "there are three topics; this is a fourth @topic-name");
     } else {
       if (e.Argument.size() > static_cast<size_t>(kTopicNameMax)) {
-        r.Warning(source.Path, e.Line, "the topic name is " + Num(static_cast<long>(e.Argument.size())) +
-                                           " characters long; only the first 35 are kept");
+        r.Warning(source.Path, e.Line,
+                  "the topic name is " + Num(static_cast<long>(e.Argument.size())) +
+                      " characters long; only the first 35 are kept");
       }
       names.push_back(e.Argument);
     }
   }
   if (names.size() < static_cast<size_t>(kTopicCount)) {
-    r.Error(source.Path, 1, "three @topic-name lines are needed, topic 1 first; found " +
-                                Num(static_cast<long>(names.size())));
+    r.Error(source.Path, 1,
+            "three @topic-name lines are needed, topic 1 first; found " +
+                Num(static_cast<long>(names.size())));
   }
-  if (r.ErrorCount() > errorsBefore) return {};
+  if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   std::string out;
   for (const auto& name : names) out += EncodeTopicRecord(InitialTopicRecord(name));
   return out;

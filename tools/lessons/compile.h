@@ -19,26 +19,26 @@ struct LessonFileInfo {
   const char* Source;
   const char* Binary;
 };
-const std::vector<LessonFileInfo>& LessonFiles();   // course, topic1-3, help, sample test, topics
+const std::vector<LessonFileInfo>& LessonFiles();  // course, topic1-3, help, sample test, topics
 constexpr const char* kProgressFile = "tessarin.dat";
-constexpr const char* kTopicNamesSource = "topics.lesson";
 
 // The directives of the source format, for messages and the reference.
 struct DirectiveInfo {
   const char* Name;
   const char* Syntax;
-  const char* Files;     // the source files it belongs in
+  const char* Files;  // the source files it belongs in
   const char* Summary;
 };
 const std::vector<DirectiveInfo>& DirectiveTable();
 
 // One source file compiled; Bytes is empty when the source has errors.
 struct CompiledFile {
-  std::string Binary;      // tessarin.bin ...
+  std::string Binary;  // tessarin.bin ...
   std::string Bytes;
 };
 
-std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax, Reporter& reporter);
+std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax,
+                          Reporter& reporter);
 std::string CompileTopic(const SourceFile& source, const CommandSyntax& syntax, Reporter& reporter);
 std::string CompileHelp(const SourceFile& source, Reporter& reporter);
 std::string CompileSampleTest(const SourceFile& source, const CommandSyntax& syntax,

@@ -10,8 +10,8 @@ namespace tess::lessons {
 enum class Severity { Warning, Error };
 
 struct Diagnostic {
-  std::string File;   // as the user named it: SRC_DIR/course.lesson
-  int Line = 1;       // 1-based; messages about a whole file use line 1
+  std::string File;  // as the user named it: SRC_DIR/course.lesson
+  int Line = 1;      // 1-based; messages about a whole file use line 1
   Severity Level = Severity::Warning;
   std::string Message;
 };

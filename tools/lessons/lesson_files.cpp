@@ -72,7 +72,8 @@ std::optional<LessonSet> LoadLessonSet(const fs::path& dir, Reporter& r) {
     if (!known) r.Warning(Shown(dir, name), 1, "not a source of the course: ignored");
   }
   if (set.Sources.empty() && !r.HasErrors()) {
-    r.Error(dir.string(), 1, "holds no lesson sources (course.lesson, topic1.lesson ... topics.lesson)");
+    r.Error(dir.string(), 1,
+            "holds no lesson sources (course.lesson, topic1.lesson ... topics.lesson)");
     return std::nullopt;
   }
   return set;
@@ -88,6 +89,9 @@ BuildOutput CompileSet(const LessonSet& set, const CommandSyntax& syntax, Report
     }
   }
   if (r.ErrorCount() > errorsBefore) out.Files.clear();
+  for (const auto& [name, source] : set.Sources) {
+    if (source.Faulty) out.Files.clear();
+  }
   return out;
 }
 
@@ -142,12 +146,12 @@ int RunBuild(const fs::path& src, const fs::path& outDir, const BuildOptions& op
   return r.HasErrors() ? 1 : 0;
 }
 
-int RunCheck(const fs::path& src, const CommandSyntax& syntax, std::ostream& out) {
+int RunCheck(const fs::path& src, bool strict, const CommandSyntax& syntax, std::ostream& out) {
   Reporter r;
   if (auto set = LoadLessonSet(src, r)) CompileSet(*set, syntax, r);
   r.Print(out);
   Summary(r, out);
-  return r.HasErrors() ? 1 : 0;
+  return r.HasErrors() || (strict && r.WarningCount() > 0) ? 1 : 0;
 }
 
 int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const CommandSyntax& syntax,
@@ -184,14 +188,16 @@ int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const Comman
       if (rebuilt != *bytes) {
         size_t at = 0;
         while (at < rebuilt.size() && at < bytes->size() && rebuilt[at] == (*bytes)[at]) ++at;
-        r.Error(file.string(), 1, std::string("the source cannot reproduce this file exactly: compiled "
-                                              "again it differs from byte ") + std::to_string(at) +
-                                      " on (the source is written all the same)");
+        r.Error(file.string(), 1,
+                std::string("the source cannot reproduce this file exactly: compiled "
+                            "again it differs from byte ") +
+                    std::to_string(at) + " on (the source is written all the same)");
       }
     }
     results.push_back({f.Source, std::move(*text)});
   }
-  if (!any) r.Error(bin.string(), 1, "holds no content files (tessarin.bin, tessarin.001 ... help.bin)");
+  if (!any)
+    r.Error(bin.string(), 1, "holds no content files (tessarin.bin, tessarin.001 ... help.bin)");
   if (!results.empty()) {
     std::error_code ec;
     fs::create_directories(src, ec);

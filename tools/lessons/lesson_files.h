@@ -24,20 +24,22 @@ struct LessonSet {
 std::optional<LessonSet> LoadLessonSet(const std::filesystem::path& dir, Reporter& r);
 
 struct BuildOutput {
-  std::vector<CompiledFile> Files;          // content files, and tessarin.dat from topics.lesson
+  std::vector<CompiledFile> Files;  // content files, and tessarin.dat from topics.lesson
 };
 // Compiles every source of the set; Files is empty when there are errors.
 BuildOutput CompileSet(const LessonSet& set, const CommandSyntax& syntax, Reporter& r);
 
 struct BuildOptions {
-  bool ResetProgress = false;   // write tessarin.dat even when OUT_DIR has one
+  bool ResetProgress = false;  // write tessarin.dat even when OUT_DIR has one
 };
 
 // The verbs; each prints its diagnostics (check to out, the others to err)
 // and returns the exit status: 0 done, 1 errors in the sources or files.
 int RunBuild(const std::filesystem::path& src, const std::filesystem::path& out,
              const BuildOptions& options, const CommandSyntax& syntax, std::ostream& err);
-int RunCheck(const std::filesystem::path& src, const CommandSyntax& syntax, std::ostream& out);
+// strict: warnings make the status 1 as well.
+int RunCheck(const std::filesystem::path& src, bool strict, const CommandSyntax& syntax,
+             std::ostream& out);
 int RunUnpack(const std::filesystem::path& bin, const std::filesystem::path& src, bool force,
               const CommandSyntax& syntax, std::ostream& err);
 

@@ -43,11 +43,13 @@ const char* const kBuildHelp =
     "written when there is an error; exit status 1.\n";
 
 const char* const kCheckHelp =
-    "Usage: tessarin-lessons check SRC_DIR\n"
+    "Usage: tessarin-lessons check [--strict] SRC_DIR\n"
     "\n"
     "Reads the sources of SRC_DIR as build does and prints every error and warning as\n"
     "FILE:LINE: error|warning: message, then a count. Writes nothing. Exit status 1\n"
-    "when there is an error; warnings alone give 0.\n";
+    "when there is an error; warnings alone give 0.\n"
+    "\n"
+    "  --strict   warnings count as errors too (exit status 1)\n";
 
 const char* const kUnpackHelp =
     "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR\n"
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
   std::string verb = args.front();
   args.erase(args.begin());
   if (verb == "--help" || verb == "-h" || verb == "help") {
-    if (!args.empty()) verb = args.front(), args = {"--help"};
+    if (!args.empty())
+      verb = args.front(), args = {"--help"};
     else {
       std::cout << kToolHelp;
       return 0;
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
   };
   const std::vector<Verb> verbs = {
       {"build", kBuildHelp, {"--reset-progress"}, 2},
-      {"check", kCheckHelp, {}, 1},
+      {"check", kCheckHelp, {"--strict"}, 1},
       {"unpack", kUnpackHelp, {"--force"}, 2},
       {"reference", kReferenceHelp, {}, 0},
   };
@@ -147,7 +150,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() != v->Arguments) {
     return Usage(verb + " takes " + std::to_string(v->Arguments) +
-                     (v->Arguments == 1 ? " folder" : v->Arguments == 0 ? " arguments" : " folders") +
+                     (v->Arguments == 1   ? " folder"
+                      : v->Arguments == 0 ? " arguments"
+                                          : " folders") +
                      ", not " + std::to_string(args.size()),
                  v->Help);
   }
@@ -158,7 +163,9 @@ int main(int argc, char** argv) {
     o.ResetProgress = Has(options, "--reset-progress");
     return tess::lessons::RunBuild(args[0], args[1], o, syntax, std::cerr);
   }
-  if (verb == "check") return tess::lessons::RunCheck(args[0], syntax, std::cout);
+  if (verb == "check") {
+    return tess::lessons::RunCheck(args[0], Has(options, "--strict"), syntax, std::cout);
+  }
   if (verb == "unpack") {
     return tess::lessons::RunUnpack(args[0], args[1], Has(options, "--force"), syntax, std::cerr);
   }

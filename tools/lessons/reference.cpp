@@ -13,8 +13,10 @@ namespace {
 std::string Cell(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '|') out += "\\|";
-    else out += c;
+    if (c == '|')
+      out += "\\|";
+    else
+      out += c;
   }
   return out;
 }
@@ -28,7 +30,8 @@ std::string ReferenceMarkdown(const std::vector<ScriptCommand>& table) {
   std::ostringstream o;
   o << kReferenceBegin << "\n";
   o << "<!-- Printed by `tessarin-lessons reference` from the program's command table and the\n"
-       "     compiler's tables; a test keeps this copy equal to it. Change the tables, not this. -->\n\n";
+       "     compiler's tables; a test keeps this copy equal to it. Change the tables, not this. "
+       "-->\n\n";
 
   o << "### Source files\n\n| Source | Builds |\n|---|---|\n";
   for (const auto& f : LessonFiles()) {
@@ -44,7 +47,8 @@ std::string ReferenceMarkdown(const std::vector<ScriptCommand>& table) {
 
   o << "\n### Commands\n\n"
        "Each command line starts with `#` and the letter. Upper-case letters and punctuation are\n"
-       "written as they stand, lower-case words are fields (see Arguments), `[...]` may be left out.\n"
+       "written as they stand, lower-case words are fields (see Arguments), `[...]` may be left "
+       "out.\n"
        "Fields are separated by commas, with no blanks around them.\n";
   for (const auto& command : table) {
     o << "\n#### #" << command.Letter << " " << Cell(command.Name) << "\n\n"
@@ -60,11 +64,13 @@ std::string ReferenceMarkdown(const std::vector<ScriptCommand>& table) {
     const FieldInfo* info = FindField(name);
     o << "| " << Code(name) << " | " << Cell(info ? info->Meaning : "(not described)") << " |\n";
   }
-  o << "\nA number field is decimal (or `$` and hexadecimal digits), with an optional sign; anything\n"
+  o << "\nA number field is decimal (or `$` and hexadecimal digits), with an optional sign; "
+       "anything\n"
        "else, an empty field or a blank after the digits counts as 0, and only the low byte (0 to\n"
        "255) is kept.\n";
 
-  o << "\n### Escapes\n\nIn text lines, box lines and picture lines, `~` and a letter change how the\n"
+  o << "\n### Escapes\n\nIn text lines, box lines and picture lines, `~` and a letter change how "
+       "the\n"
        "following text is printed; the escape itself prints nothing and takes no column.\n\n"
        "| Escape | Effect |\n|---|---|\n";
   for (const auto& e : EscapeTable()) {

@@ -41,14 +41,16 @@ const std::vector<EscapeInfo> kEscapes = {
 };
 
 bool IsEscape(char e) {
-  return std::any_of(kEscapes.begin(), kEscapes.end(), [e](const EscapeInfo& x) { return x.Letter == e; });
+  return std::any_of(kEscapes.begin(), kEscapes.end(),
+                     [e](const EscapeInfo& x) { return x.Letter == e; });
 }
 
 std::string Show(std::string_view cp437) { return TextToSource(cp437); }
 std::string Num(long v) { return std::to_string(v); }
 
 bool StartsAsCommandOrMark(std::string_view text) {
-  return !text.empty() && (text[0] == '#' || text[0] == '{' || static_cast<uint8_t>(text[0]) == kPageMark);
+  return !text.empty() &&
+         (text[0] == '#' || text[0] == '{' || static_cast<uint8_t>(text[0]) == kPageMark);
 }
 
 class Checker {
@@ -61,18 +63,18 @@ class Checker {
  private:
   struct Walk {
     const ScriptRegion* Region = nullptr;
-    std::vector<size_t> Ends;          // lines after which the section has ended
-    std::vector<size_t> TestEnds;      // of those, the ends after a test question (#QE)
-    size_t FirstTest = kNone;          // the first #QE line
+    std::vector<size_t> Ends;      // lines after which the section has ended
+    std::vector<size_t> TestEnds;  // of those, the ends after a test question (#QE)
+    size_t FirstTest = kNone;      // the first #QE line
     bool SawFinish = false;
   };
 
   // The lines a command reads after its own line.
   struct Following {
     size_t Command = 0;
-    std::string Name;                  // "#BN"
+    std::string Name;  // "#BN"
     size_t Next = 0;
-    bool Quiet = false;                // no message about directives among the lines
+    bool Quiet = false;  // no message about directives among the lines
     bool Warned = false;
   };
 
@@ -89,9 +91,10 @@ class Checker {
     }
     return nullptr;
   }
-  bool LabelIn(size_t from, size_t to) const {   // a label at an index in (from, to]
-    return std::any_of(u_.Anchors.begin(), u_.Anchors.end(),
-                       [&](const ScriptAnchor& a) { return a.Label && a.Index > from && a.Index <= to; });
+  bool LabelIn(size_t from, size_t to) const {  // a label at an index in (from, to]
+    return std::any_of(u_.Anchors.begin(), u_.Anchors.end(), [&](const ScriptAnchor& a) {
+      return a.Label && a.Index > from && a.Index <= to;
+    });
   }
 
   void WalkRegion(const ScriptRegion& region);
@@ -112,12 +115,26 @@ class Checker {
   void CheckCut(size_t i, std::string_view text, size_t limit, const std::string& what);
 
   size_t Picture(size_t i, const CommandMatch& m, const std::string& name, int limit, int width);
+
+ public:
+  // The commands that read lines after their own (see Readers).
+  size_t RobotPicture(size_t i, const CommandMatch& m, const std::string& name) {
+    return Picture(i, m, name, 14, 38);
+  }
+  size_t ReminderPicture(size_t i, const CommandMatch& m, const std::string& name) {
+    return Picture(i, m, name, 9, 36);
+  }
+  size_t HandPicture(size_t i, const CommandMatch& m, const std::string& name) {
+    return Picture(i, m, name, 13, 48);
+  }
   size_t Banner(size_t i, const CommandMatch& m, const std::string& name);
   size_t Box(size_t i, const CommandMatch& m, const std::string& name);
   size_t TypedQuestion(size_t i, const CommandMatch& m, const std::string& name);
   size_t ChoiceQuestion(size_t i, const CommandMatch& m, const std::string& name);
   size_t BranchMenu(size_t i, const CommandMatch& m, const std::string& name);
   size_t Matching(size_t i, const CommandMatch& m, const std::string& name);
+
+ private:
   void Effect(size_t i, const CommandMatch& m, const std::string& name);
   void Title(size_t i, const CommandMatch& m, const std::string& name);
   void Buttons(size_t i, const CommandMatch& m, const std::string& name);
@@ -140,11 +157,13 @@ void Checker::Run() {
     leading.Name = "the lines before the first section";
     leading.Begin = 0;
     leading.End = firstBegin;
-    bool labelled = LabelIn(kNone, firstBegin - 1) || AnchorAt(0) != nullptr;
+    bool labelled = std::any_of(u_.Anchors.begin(), u_.Anchors.end(),
+                                [&](const ScriptAnchor& a) { return a.Index < firstBegin; });
     for (size_t i = 0; i < firstBegin && !labelled; ++i) {
       if (!Text(i).empty()) {
-        Warn(i, "this line stands before the first section directive: it belongs to no section "
-                "and is never played");
+        Warn(i,
+             "this line stands before the first section directive: it belongs to no section "
+             "and is never played");
         break;
       }
     }
@@ -170,7 +189,7 @@ std::string Checker::WhatFollows(const ScriptRegion& region) const {
   if (region.End >= u_.Lines.size()) return "to the end of the file (Runtime error 100)";
   for (const auto& other : u_.Regions) {
     if (other.Begin == region.End) {
-      return "on into " + other.Name + " (line " + std::to_string(LineOf(other.Begin)) + ")";
+      return "on into " + other.Name + " (line " + std::to_string(other.DirectiveLine) + ")";
     }
   }
   return "on into line " + std::to_string(LineOf(region.End));
@@ -187,8 +206,8 @@ void Checker::Finish(const ScriptRegion& region, const Walk& walk) {
       for (const auto& a : u_.Anchors) {
         if (a.Page > 0 && a.Index > lastEnd && a.Index < region.End) {
           r_.Warning(u_.Path, a.SourceLine,
-                     "page " + std::to_string(a.Page) + " has no end marker (#X) after it: it runs " +
-                         WhatFollows(region));
+                     "page " + std::to_string(a.Page) +
+                         " has no end marker (#X) after it: it runs " + WhatFollows(region));
         }
       }
     }
@@ -199,20 +218,22 @@ void Checker::Finish(const ScriptRegion& region, const Walk& walk) {
     return;
   }
   if (region.Question) {
-    bool endsWithTest = firstEnd != walk.Ends.end() &&
-                        std::find(walk.TestEnds.begin(), walk.TestEnds.end(), *firstEnd) !=
-                            walk.TestEnds.end();
+    bool endsWithTest =
+        firstEnd != walk.Ends.end() &&
+        std::find(walk.TestEnds.begin(), walk.TestEnds.end(), *firstEnd) != walk.TestEnds.end();
     if (firstEnd == walk.Ends.end()) {
-      r_.Warning(u_.Path, region.DirectiveLine,
-                 region.Name + " has no test question (#QE) and no end: it runs " + WhatFollows(region));
+      r_.Warning(
+          u_.Path, region.DirectiveLine,
+          region.Name + " has no test question (#QE) and no end: it runs " + WhatFollows(region));
       return;
     }
     if (!endsWithTest) {
-      r_.Warning(u_.Path, region.DirectiveLine,
-                 region.Name + " does not end with a test question (#QE): " +
-                     (walk.FirstTest == kNone ? std::string("it marks no answer")
-                                              : "it ends at line " + std::to_string(LineOf(*firstEnd)) +
-                                                    ", before its test question"));
+      r_.Warning(
+          u_.Path, region.DirectiveLine,
+          region.Name + " does not end with a test question (#QE): " +
+              (walk.FirstTest == kNone ? std::string("it marks no answer")
+                                       : "it ends at line " + std::to_string(LineOf(*firstEnd)) +
+                                             ", before its test question"));
     }
   } else if (firstEnd == walk.Ends.end()) {
     r_.Warning(u_.Path, region.DirectiveLine,
@@ -278,11 +299,12 @@ size_t Checker::Interpret(size_t i) {
 
 size_t Checker::Command(size_t i) {
   const std::string& text = Text(i);
-  if (text.size() < 2) return i + 1;   // a lone "#" does nothing
+  if (text.size() < 2) return i + 1;  // a lone "#" does nothing
   char letter = text[1];
   std::string_view arguments = std::string_view(text).substr(2);
   if (!syntax_.Command(letter)) {
-    std::string message = "#" + Show(std::string(1, letter)) + " is not a command: the line does nothing";
+    std::string message =
+        "#" + Show(std::string(1, letter)) + " is not a command: the line does nothing";
     if (letter >= 'a' && letter <= 'z') message += " (command letters are capitals)";
     Warn(i, message);
     return i + 1;
@@ -296,7 +318,10 @@ size_t Checker::Command(size_t i) {
     }
     std::string list;
     for (size_t k = 0; k < subs.size(); ++k) {
-      list += (k == 0 ? "" : k + 1 == subs.size() ? " or " : ", ") + std::string("#") + letter + subs[k];
+      list += (k == 0                 ? ""
+               : k + 1 == subs.size() ? " or "
+                                      : ", ") +
+              std::string("#") + letter + subs[k];
     }
     Warn(i, Show(text) + " is not a form of #" + std::string(1, letter) + " (" + list +
                 "): the line does nothing");
@@ -321,8 +346,10 @@ std::optional<CommandMatch> Checker::LooseMatch(const SyntaxForm& form,
   std::vector<const FormPart*> flat;
   auto flatten = [&](const auto& self, const std::vector<FormPart>& parts) -> void {
     for (const auto& p : parts) {
-      if (p.Type == FormPart::Kind::Optional) self(self, p.Parts);
-      else flat.push_back(&p);
+      if (p.Type == FormPart::Kind::Optional)
+        self(self, p.Parts);
+      else
+        flat.push_back(&p);
     }
   };
   flatten(flatten, form.Parts);
@@ -351,7 +378,8 @@ void Checker::CheckFields(size_t i, const CommandMatch& m) {
     auto v = NumberValue(text);
     if (!v) {
       Warn(i, text.empty() ? name + ": " + field + " is empty and counts as 0"
-                           : name + ": " + field + " \"" + Show(text) + "\" is not a number and counts as 0");
+                           : name + ": " + field + " \"" + Show(text) +
+                                 "\" is not a number and counts as 0");
       continue;
     }
     if (*v < 0 || *v > 255) {
@@ -367,7 +395,7 @@ void Checker::CheckFields(size_t i, const CommandMatch& m) {
     }
   }
   for (const char* f : {"y1", "y2", "row", "y"}) {
-    if (key == "AC" && std::string_view(f) == "row") continue;   // a rule of its own
+    if (key == "AC" && std::string_view(f) == "row") continue;  // a rule of its own
     if (has(f) && (Value(m, f) < 1 || Value(m, f) > 25)) {
       Warn(i, name + ": " + f + " " + Num(Value(m, f)) + " is off the screen (rows 1 to 25)");
     }
@@ -389,8 +417,9 @@ void Checker::CheckEscapes(size_t i, std::string_view text) {
     if (text[k] != '~' || k + 1 == text.size()) continue;
     char e = text[++k];
     if (!IsEscape(e)) {
-      Warn(i, "~" + Show(std::string(1, e)) + " is not an escape: it prints nothing and hides the " +
-                  Show(std::string(1, e)) + " (write ~~ for a ~)");
+      Warn(i, "~" + Show(std::string(1, e)) +
+                  " is not an escape: it prints nothing and hides the " + Show(std::string(1, e)) +
+                  " (write ~~ for a ~)");
     }
   }
 }
@@ -403,31 +432,51 @@ void Checker::CheckLiteralTilde(size_t i, std::string_view text, const std::stri
 
 void Checker::CheckCut(size_t i, std::string_view text, size_t limit, const std::string& what) {
   if (text.size() > limit) {
-    Warn(i, what + " is " + Num(static_cast<long>(text.size())) + " characters long: only the first " +
-                Num(static_cast<long>(limit)) + " are kept");
+    Warn(i, what + " is " + Num(static_cast<long>(text.size())) +
+                " characters long: only the first " + Num(static_cast<long>(limit)) + " are kept");
   }
+}
+
+// The commands that read script lines after their own, by form key; the
+// reference's "Lines it reads" column of the command table must name exactly
+// these (a test holds them together).
+using Reader = size_t (Checker::*)(size_t, const CommandMatch&, const std::string&);
+const std::vector<std::pair<std::string, Reader>>& Readers() {
+  static const std::vector<std::pair<std::string, Reader>> readers = {
+      {"AH", &Checker::RobotPicture},
+      {"AR", &Checker::ReminderPicture},
+      {"AP", &Checker::HandPicture},
+      {"AL", &Checker::Banner},
+      {"BN", &Checker::Box},
+      {"BO", &Checker::Box},
+      {"QQ", &Checker::TypedQuestion},
+      {"QE", &Checker::ChoiceQuestion},
+      {"QT", &Checker::ChoiceQuestion},
+      {"QM", &Checker::BranchMenu},
+      {"QP", &Checker::Matching},
+  };
+  return readers;
 }
 
 size_t Checker::Dispatch(size_t i, const CommandMatch& m, bool loose) {
   if (!loose) CheckFields(i, m);
   const std::string& key = m.Form->Key;
   const std::string name = "#" + key;
-  if (key == "AH") return Picture(i, m, name, 14, 38);
-  if (key == "AR") return Picture(i, m, name, 9, 36);
-  if (key == "AP") return Picture(i, m, name, 13, 48);
-  if (key == "AL") return Banner(i, m, name);
+  for (const auto& [k, reader] : Readers()) {
+    if (k == key) return (this->*reader)(i, m, name);
+  }
   if (key == "AC") {
     if (m.Has("row") && (Value(m, "row") < 2 || Value(m, "row") > 20)) {
       Warn(i, name + ": row " + Num(Value(m, "row")) +
                   " is not 2 to 20 (the caption goes on the row above, the figure takes 5 rows)");
     }
     if (m.Has("col") && Value(m, "col") + 4 > 80) {
-      Warn(i, name + ": the figure (5 columns from col " + Num(Value(m, "col")) + ") runs off the screen");
+      Warn(i, name + ": the figure (5 columns from col " + Num(Value(m, "col")) +
+                  ") runs off the screen");
     }
     if (m.Has("caption")) CheckEscapes(i, m.Get("caption"));
     return i + 1;
   }
-  if (key == "BN" || key == "BO") return Box(i, m, name);
   if (key == "D" && m.Has("seconds") && Value(m, "seconds") > 32) {
     Warn(i, name + ": " + Num(Value(m, "seconds")) +
                 " seconds is more than 32 (the wait is counted in 16 bits and goes wrong)");
@@ -436,16 +485,13 @@ size_t Checker::Dispatch(size_t i, const CommandMatch& m, bool loose) {
   if (key == "HP") {
     std::string kind = m.Get("kind"), dir = m.Get("dir");
     if (m.Has("kind") && (kind.empty() || (kind[0] != 'A' && kind[0] != 'T'))) {
-      Warn(i, name + ": kind \"" + Show(kind) + "\" is not A (arrow) or T (triangle): nothing is printed");
+      Warn(i, name + ": kind \"" + Show(kind) +
+                  "\" is not A (arrow) or T (triangle): nothing is printed");
     }
     if (m.Has("dir") && (dir.empty() || std::string("UDLR").find(dir[0]) == std::string::npos)) {
       Warn(i, name + ": dir \"" + Show(dir) + "\" is not U, D, L or R: nothing is printed");
     }
   }
-  if (key == "QQ") return TypedQuestion(i, m, name);
-  if (key == "QE" || key == "QT") return ChoiceQuestion(i, m, name);
-  if (key == "QM") return BranchMenu(i, m, name);
-  if (key == "QP") return Matching(i, m, name);
   if (key[0] == 'S') Effect(i, m, name);
   if (key == "T") Title(i, m, name);
   if (key == "U") {
@@ -457,7 +503,8 @@ size_t Checker::Dispatch(size_t i, const CommandMatch& m, bool loose) {
   return i + 1;
 }
 
-size_t Checker::Picture(size_t i, const CommandMatch& m, const std::string& name, int limit, int width) {
+size_t Checker::Picture(size_t i, const CommandMatch& m, const std::string& name, int limit,
+                        int width) {
   int centre = Value(m, "centre");
   int count = Value(m, "count");
   if (count > limit) {
@@ -473,13 +520,15 @@ size_t Checker::Picture(size_t i, const CommandMatch& m, const std::string& name
         Warn(j, "centred (centre 1), this line of " + name + " is printed as text, not acted on");
       }
       if (VisibleLength(text) > width) {
-        Warn(j, "this centred line of " + name + " is longer than " + Num(width) + " characters and is cut");
+        Warn(j, "this centred line of " + name + " is longer than " + Num(width) +
+                    " characters and is cut");
       }
       CheckEscapes(j, text);
       continue;
     }
     if (!StartsAsCommandOrMark(text) && VisibleLength(text) > width) {
-      Warn(j, "this line of " + name + " is longer than the " + Num(width) + " columns of its frame");
+      Warn(j,
+           "this line of " + name + " is longer than the " + Num(width) + " columns of its frame");
     }
     f.Next = Interpret(j);
   }
@@ -494,7 +543,8 @@ size_t Checker::Banner(size_t i, const CommandMatch& m, const std::string& name)
     size_t j = Take(f);
     if (j == kNone) break;
     const std::string& text = Text(j);
-    if (StartsAsCommandOrMark(text)) Warn(j, "the lines of " + name + " are text only: this one is printed");
+    if (StartsAsCommandOrMark(text))
+      Warn(j, "the lines of " + name + " are text only: this one is printed");
     if (VisibleLength(text) > 42) {
       Warn(j, "this line of " + name + " is longer than 42 characters and is cut");
     }
@@ -515,14 +565,16 @@ size_t Checker::Box(size_t i, const CommandMatch& m, const std::string& name) {
   }
   int rows = y2 - y1 - 1;
   if (count > rows && rows >= 0) {
-    Warn(i, name + ": " + Num(count) + " lines do not fit in the box's " + Num(rows) + " rows");
+    Warn(i, name + ": " + Num(count) + " lines do not fit in the box's " + Num(rows) +
+                (rows == 1 ? " row" : " rows"));
   }
   Following f{i, name, i + 1};
   for (int k = 0; k < count; ++k) {
     size_t j = Take(f);
     if (j == kNone) break;
     const std::string& text = Text(j);
-    if (StartsAsCommandOrMark(text)) Warn(j, "the lines of " + name + " are text only: this one is printed");
+    if (StartsAsCommandOrMark(text))
+      Warn(j, "the lines of " + name + " are text only: this one is printed");
     if (width >= 1 && VisibleLength(text) > width) {
       Warn(j, "this line of " + name + " is longer than the box's " + Num(width) + " text columns" +
                   (centre == 1 ? " and is cut" : ": it runs over the frame"));
@@ -540,8 +592,9 @@ size_t Checker::TypedQuestion(size_t i, const CommandMatch& m, const std::string
     Warn(i, name + ",R: " + Num(lines) + " question lines; the robot layout has room for 3");
   }
   if (!robot && lines > 12) {
-    Warn(i, name + ",B: " + Num(lines) + " question lines; only 12 are read, so line 13 becomes the "
-                  "shown answer");
+    Warn(i, name + ",B: " + Num(lines) +
+                " question lines; only 12 are read, so line 13 becomes the "
+                "shown answer");
     read = 12;
   }
   Following f{i, name, i + 1};
@@ -567,7 +620,8 @@ size_t Checker::TypedQuestion(size_t i, const CommandMatch& m, const std::string
     Warn(accepted, "this accepted-answers line has " + Num(static_cast<long>(entries.size())) +
                        " entries: only the first five count");
   }
-  for (const auto& e : entries) CheckCut(accepted, e, 30, "the accepted answer \"" + Show(e) + "\"");
+  for (const auto& e : entries)
+    CheckCut(accepted, e, 30, "the accepted answer \"" + Show(e) + "\"");
   return f.Next;
 }
 
@@ -576,11 +630,13 @@ size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::strin
   if (count < 1) Warn(i, name + ": no answers (count 0)");
   if (count > 6) Warn(i, name + ": " + Num(count) + " answers; the answer list has room for six");
   if (count >= 1 && (right < 1 || right > count)) {
-    Warn(i, name + ": the right answer " + Num(right) + " is not one of the " + Num(count) + " answers");
+    Warn(i, name + ": the right answer " + Num(right) + " is not one of the " + Num(count) +
+                " answers");
   }
   if (slot < 1 || slot > 10) {
     Warn(i, name + ": slot " + Num(slot) + " is not 1 to 10");
-  } else if (walk_ && walk_->Region && walk_->Region->Question && walk_->Region->QuestionNumber != slot) {
+  } else if (walk_ && walk_->Region && walk_->Region->Question &&
+             walk_->Region->QuestionNumber != slot) {
     Warn(i, name + ": " + walk_->Region->Name + " marks slot " + Num(slot) +
                 "; its test counts and retries question " + Num(walk_->Region->QuestionNumber) +
                 " by slot " + Num(walk_->Region->QuestionNumber));
@@ -635,8 +691,10 @@ size_t Checker::BranchMenu(size_t i, const CommandMatch& m, const std::string& n
 size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& name) {
   int count = Value(m, "count"), mode = Value(m, "mode"), quiz = Value(m, "quiz");
   if (count < 1 || count > 10) Warn(i, name + ": count " + Num(count) + " is not 1 to 10");
-  if (mode < 1 || mode > 3) Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: no match can be settled");
-  if (quiz < 1 || quiz > 6) Warn(i, name + ": quiz " + Num(quiz) + " is not 1 to 6: the score is not kept");
+  if (mode < 1 || mode > 3)
+    Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: no match can be settled");
+  if (quiz < 1 || quiz > 6)
+    Warn(i, name + ": quiz " + Num(quiz) + " is not 1 to 6: the score is not kept");
   Following f{i, name, i + 1};
   size_t longest[2] = {0, 0};
   for (int side = 0; side < 2; ++side) {
@@ -679,7 +737,8 @@ void Checker::Effect(size_t i, const CommandMatch& m, const std::string& name) {
       Warn(i, name + ": dir \"" + Show(dir) + "\" is not N, L, R, D or U: nothing is shown");
     }
     if (form.rfind("SK,P,", 0) == 0 && m.Has("dir")) {
-      if (d == 'N' && !m.Has("x")) Warn(i, name + ",P,N: the place x,y to show the part at is missing");
+      if (d == 'N' && !m.Has("x"))
+        Warn(i, name + ",P,N: the place x,y to show the part at is missing");
       if (d != 'N' && m.Has("x")) Warn(i, name + ",P: x,y are read only with dir N");
     }
   }
@@ -751,5 +810,11 @@ std::vector<std::string> SplitAcceptedAnswers(std::string_view line) {
 }
 
 const std::vector<EscapeInfo>& EscapeTable() { return kEscapes; }
+
+std::vector<std::string> LineReadingForms() {
+  std::vector<std::string> keys;
+  for (const auto& [key, reader] : Readers()) keys.push_back(key);
+  return keys;
+}
 
 }  // namespace tess::lessons

@@ -15,8 +15,8 @@ namespace tess::lessons {
 // A script line as it will be stored (code page 437, without its LineEnd).
 struct StoredLine {
   std::string Text;
-  int SourceLine = 0;       // the source line it came from (a directive's line for generated lines)
-  bool Generated = false;   // written by the compiler: a page mark, a closing "]", a shared "#X"
+  int SourceLine = 0;      // the source line it came from (a directive's line for generated lines)
+  bool Generated = false;  // written by the compiler: a page mark, a closing "]", a shared "#X"
 };
 
 enum class LessonFile { Course, Topic, SampleTest };
@@ -24,12 +24,12 @@ enum class LessonFile { Course, Topic, SampleTest };
 // A run of lines that the program plays from its first line until the section
 // ends: a course section, a test question, the tutorial.
 struct ScriptRegion {
-  std::string Name;           // "section 3", "pre-test question 2", "the tutorial"
-  size_t Begin = 0;           // lines [Begin, End)
+  std::string Name;  // "section 3", "pre-test question 2", "the tutorial"
+  size_t Begin = 0;  // lines [Begin, End)
   size_t End = 0;
-  int DirectiveLine = 0;      // the directive that starts it
-  bool Question = false;      // must end with a test question
-  int QuestionNumber = 0;     // k of its test: it should mark slot k
+  int DirectiveLine = 0;   // the directive that starts it
+  bool Question = false;   // must end with a test question
+  int QuestionNumber = 0;  // k of its test: it should mark slot k
   bool Tutorial = false;
 };
 
@@ -38,18 +38,18 @@ struct ScriptRegion {
 struct ScriptAnchor {
   size_t Index = 0;
   int SourceLine = 0;
-  std::string What;           // "@label loop", "@page", "@section 4"
+  std::string What;  // "@label loop", "@page", "@section 4"
   bool Label = false;
-  int Page = 0;               // page number for a @page, else 0
+  int Page = 0;  // page number for a @page, else 0
 };
 
 struct ScriptUnit {
   std::string Path;
   LessonFile Kind = LessonFile::Course;
   std::vector<StoredLine> Lines;
-  std::vector<ScriptRegion> Regions;   // in the order of their lines
-  std::vector<ScriptAnchor> Anchors;   // sorted by Index
-  std::vector<int> ChoiceCounts;       // branch point n at [n - 1]; -1 for one not defined
+  std::vector<ScriptRegion> Regions;  // in the order of their lines
+  std::vector<ScriptAnchor> Anchors;  // sorted by Index
+  std::vector<int> ChoiceCounts;      // branch point n at [n - 1]; -1 for one not defined
 };
 
 void CheckScript(const ScriptUnit& unit, const CommandSyntax& syntax, Reporter& reporter);
@@ -61,6 +61,10 @@ bool ReaderEndsSection(std::string_view line);
 int VisibleLength(std::string_view line);
 // The entries of an accepted-answers line, as the answer check splits it.
 std::vector<std::string> SplitAcceptedAnswers(std::string_view line);
+
+// The form keys ("AH", "QE" ...) of the commands whose following lines the
+// checks read as the command's own.
+std::vector<std::string> LineReadingForms();
 
 // The text escapes ("~" and a letter) and what each does.
 struct EscapeInfo {

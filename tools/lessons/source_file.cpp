@@ -1,6 +1,8 @@
 #include "lessons/source_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +23,11 @@ int ColumnOf(std::string_view line, size_t offset) {
 // Decodes the character at offset for the message; U+FFFD when malformed.
 char32_t CodePointAt(std::string_view s, size_t offset, bool& malformed) {
   auto b = static_cast<uint8_t>(s[offset]);
-  int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+  int more = b < 0x80             ? 0
+             : (b & 0xE0) == 0xC0 ? 1
+             : (b & 0xF0) == 0xE0 ? 2
+             : (b & 0xF8) == 0xF0 ? 3
+                                  : -1;
   malformed = more < 0;
   if (malformed) return 0xFFFD;
   char32_t cp = more == 0 ? b : b & (0x3F >> more);
@@ -50,7 +56,7 @@ std::string DescribeBadCharacter(std::string_view s, size_t offset) {
 
 // Code page 437 of line[start..]; reports every character without a form.
 std::string Decode(std::string_view line, size_t start, const std::string& path, int lineNumber,
-                   Reporter& reporter) {
+                   Reporter& reporter, bool& faulty) {
   std::string out;
   size_t at = start;
   while (true) {
@@ -64,6 +70,7 @@ std::string Decode(std::string_view line, size_t start, const std::string& path,
                    "column " + std::to_string(ColumnOf(line, offset)) + ": " +
                        DescribeBadCharacter(line, offset) + " has no code-page-437 form");
     out += '?';
+    faulty = true;
     at = offset + 1;
     while (at < line.size() && (static_cast<uint8_t>(line[at]) & 0xC0) == 0x80) ++at;
   }
@@ -88,14 +95,16 @@ SourceFile ParseSource(std::string_view utf8, const std::string& path, Reporter&
     SourceEntry entry;
     entry.Line = number;
     if (line.substr(0, 2) == "@@") {
-      entry.Text = Decode(line, 1, path, number, reporter);
+      entry.Text = Decode(line, 1, path, number, reporter, file.Faulty);
     } else if (!line.empty() && line[0] == '@') {
       entry.Type = SourceEntry::Kind::Directive;
       size_t blank = line.find(' ');
-      entry.Name = std::string(line.substr(1, blank == std::string_view::npos ? line.npos : blank - 1));
-      if (blank != std::string_view::npos) entry.Argument = Decode(line, blank + 1, path, number, reporter);
+      entry.Name =
+          std::string(line.substr(1, blank == std::string_view::npos ? line.npos : blank - 1));
+      if (blank != std::string_view::npos)
+        entry.Argument = Decode(line, blank + 1, path, number, reporter, file.Faulty);
     } else {
-      entry.Text = Decode(line, 0, path, number, reporter);
+      entry.Text = Decode(line, 0, path, number, reporter, file.Faulty);
     }
     file.Entries.push_back(std::move(entry));
   }
@@ -104,9 +113,14 @@ SourceFile ParseSource(std::string_view utf8, const std::string& path, Reporter&
 
 std::optional<SourceFile> ReadSource(const std::filesystem::path& file, const std::string& path,
                                      Reporter& reporter) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    reporter.Error(path, 1, "cannot be read: not a file");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    reporter.Error(path, 1, "cannot be read");
+    reporter.Error(path, 1, std::string("cannot be read (") + std::strerror(errno) + ")");
     return std::nullopt;
   }
   std::ostringstream text;

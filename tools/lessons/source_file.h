@@ -16,15 +16,16 @@ namespace tess::lessons {
 struct SourceEntry {
   enum class Kind { Script, Directive };
   Kind Type = Kind::Script;
-  int Line = 0;            // 1-based line of the source file
-  std::string Text;        // Script: the line in code page 437, an "@@" already made "@"
-  std::string Name;        // Directive: the name after "@", e.g. "section"
-  std::string Argument;    // Directive: everything after the name and one blank, code page 437
+  int Line = 0;          // 1-based line of the source file
+  std::string Text;      // Script: the line in code page 437, an "@@" already made "@"
+  std::string Name;      // Directive: the name after "@", e.g. "section"
+  std::string Argument;  // Directive: everything after the name and one blank, code page 437
 };
 
 struct SourceFile {
-  std::string Path;        // how messages name the file
+  std::string Path;  // how messages name the file
   std::vector<SourceEntry> Entries;
+  bool Faulty = false;  // a character could not be read: nothing may be built from it
 };
 
 // Splits UTF-8 source text into entries. Line ends may be LF or CR LF; a

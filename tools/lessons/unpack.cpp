@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "lessons/source_file.h"
@@ -36,8 +35,9 @@ std::optional<std::vector<TextLine>> SplitText(std::string_view bytes, size_t st
     }
   }
   if (!current.Text.empty()) {
-    r.Error(path, 1, "the script text ends inside a line (no line end after byte " +
-                         Num(current.Offset) + ")");
+    r.Error(
+        path, 1,
+        "the script text ends inside a line (no line end after byte " + Num(current.Offset) + ")");
     return std::nullopt;
   }
   return lines;
@@ -73,15 +73,17 @@ std::optional<std::string> Guard(const std::string& path, Reporter& r, F body) {
   try {
     return body();
   } catch (const RuntimeError& e) {
-    r.Error(path, 1, e.Number == kErrorReadPastEnd ? "the header is cut short (the file ends inside it)"
-                                                   : "a header count is over its limit");
+    r.Error(path, 1,
+            e.Number == kErrorReadPastEnd ? "the header is cut short (the file ends inside it)"
+                                          : "a header count is over its limit");
     return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::optional<std::string> UnpackCourse(std::string_view bytes, const std::string& path, Reporter& r) {
+std::optional<std::string> UnpackCourse(std::string_view bytes, const std::string& path,
+                                        Reporter& r) {
   return Guard(path, r, [&]() -> std::optional<std::string> {
     size_t pos = 0;
     CourseIndex index = ReadCourseIndex(MemoryReader(bytes, pos));
@@ -93,8 +95,9 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
     for (size_t n = 0; n < index.SectionPos.size(); ++n) {
       auto i = at.Find(index.SectionPos[n]);
       if (!i) {
-        r.Error(path, 1, "section " + Num(static_cast<long>(n)) + " starts at byte " +
-                             Num(index.SectionPos[n]) + ", which is not the start of a script line");
+        r.Error(path, 1,
+                "section " + Num(static_cast<long>(n)) + " starts at byte " +
+                    Num(index.SectionPos[n]) + ", which is not the start of a script line");
         ok = false;
         continue;
       }
@@ -118,7 +121,8 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
   });
 }
 
-std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path, Reporter& r) {
+std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path,
+                                       Reporter& r) {
   return Guard(path, r, [&]() -> std::optional<std::string> {
     size_t pos = 0;
     TopicFileHeader h = ReadTopicFileHeader(MemoryReader(bytes, pos));
@@ -129,20 +133,24 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
     auto find = [&](int32_t position, const std::string& what) -> size_t {
       auto i = at.Find(position);
       if (!i) {
-        r.Error(path, 1, what + " is at byte " + Num(position) + ", which is not the start of a script line");
+        r.Error(
+            path, 1,
+            what + " is at byte " + Num(position) + ", which is not the start of a script line");
         ok = false;
         return 0;
       }
       return *i;
     };
-    std::map<size_t, std::vector<std::string>> before;   // directives before line i
-    std::map<size_t, std::string> pages;                 // line i is the page mark of a @page
+    std::map<size_t, std::vector<std::string>> before;  // directives before line i
+    std::map<size_t, std::string> pages;                // line i is the page mark of a @page
     auto inOrder = [&](const std::vector<int32_t>& positions, const std::string& what) {
       for (size_t k = 0; k + 1 < positions.size(); ++k) {
         if (positions[k + 1] < positions[k]) {
-          r.Error(path, 1, what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
-                               Num(static_cast<long>(k + 1)) + " in the file; the source gives them "
-                               "in file order");
+          r.Error(path, 1,
+                  what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
+                      Num(static_cast<long>(k + 1)) +
+                      " in the file; the source gives them "
+                      "in file order");
           ok = false;
           return;
         }
@@ -155,8 +163,8 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
           "@pretest-question\n");
     }
     for (size_t k = 0; k < h.PostTestPos.size(); ++k) {
-      before[find(h.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))].push_back(
-          "@posttest-question\n");
+      before[find(h.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))]
+          .push_back("@posttest-question\n");
     }
     before[find(h.TutorialStart, "the tutorial")].push_back("@tutorial\n");
     for (size_t p = 0; p < h.PagePos.size(); ++p) {
@@ -187,26 +195,30 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
     for (size_t n = 1; n <= h.BranchPoints.size(); ++n) {
       const BranchPoint& bp = h.BranchPoints[n - 1];
       std::string b = "b" + Num(static_cast<long>(n));
-      if (bp == BranchPoint{}) continue;   // the compiler leaves an undefined one empty
+      if (bp == BranchPoint{}) continue;  // the compiler leaves an undefined one empty
       if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
-        r.Error(path, 1, "branch point " + Num(static_cast<long>(n)) + " has " + Num(bp.ChoiceCount) +
-                             " choices; @branch takes 1 to 10 targets");
+        r.Error(path, 1,
+                "branch point " + Num(static_cast<long>(n)) + " has " + Num(bp.ChoiceCount) +
+                    " choices; @branch takes 1 to 10 targets");
         ok = false;
         continue;
       }
       for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
         if (bp.TargetPos[k] != 0) {
-          r.Error(path, 1, "branch point " + Num(static_cast<long>(n)) + " has a target " + Num(k) +
-                               " beyond its " + Num(bp.ChoiceCount) + " choices");
+          r.Error(path, 1,
+                  "branch point " + Num(static_cast<long>(n)) + " has a target " + Num(k) +
+                      " beyond its " + Num(bp.ChoiceCount) + " choices");
           ok = false;
         }
       }
       std::string line = "@branch " + Num(static_cast<long>(n)) + " start=" +
-                         label(bp.StartPos, b + "-start", "the start of branch point " + Num(static_cast<long>(n)));
+                         label(bp.StartPos, b + "-start",
+                               "the start of branch point " + Num(static_cast<long>(n)));
       line += " targets=";
       for (int k = 1; k <= bp.ChoiceCount; ++k) {
-        line += (k > 1 ? "," : "") + label(bp.TargetPos[k], b + "-choice" + Num(k),
-                                           "target " + Num(k) + " of branch point " + Num(static_cast<long>(n)));
+        line += (k > 1 ? "," : "") +
+                label(bp.TargetPos[k], b + "-choice" + Num(k),
+                      "target " + Num(k) + " of branch point " + Num(static_cast<long>(n)));
       }
       line += " continue=" + label(bp.ContinuePos, b + "-continue",
                                    "the continuation of branch point " + Num(static_cast<long>(n)));
@@ -243,7 +255,8 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
   });
 }
 
-std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string& path, Reporter& r) {
+std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string& path,
+                                      Reporter& r) {
   return Guard(path, r, [&]() -> std::optional<std::string> {
     size_t pos = 0;
     HelpIndex index = ReadHelpIndex(MemoryReader(bytes, pos));
@@ -255,12 +268,14 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       auto i = at.Find(index.Topics[t].TextPos);
       std::string what = "help topic " + Num(static_cast<long>(t + 1));
       if (!i) {
-        r.Error(path, 1, what + "'s page is at byte " + Num(index.Topics[t].TextPos) +
-                             ", which is not the start of a line");
+        r.Error(path, 1,
+                what + "'s page is at byte " + Num(index.Topics[t].TextPos) +
+                    ", which is not the start of a line");
         return std::nullopt;
       }
       if (!first.empty() && *i <= first.back()) {
-        r.Error(path, 1, what + "'s page is not after the page of topic " + Num(static_cast<long>(t)));
+        r.Error(path, 1,
+                what + "'s page is not after the page of topic " + Num(static_cast<long>(t)));
         return std::nullopt;
       }
       first.push_back(*i);
@@ -275,8 +290,9 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       size_t close = first[t];
       while (close < next && !closes((*lines)[close].Text)) ++close;
       if (close == next) {
-        r.Error(path, 1, "the page of help topic " + Num(static_cast<long>(t + 1)) +
-                             " has no closing ] line before the next page");
+        r.Error(path, 1,
+                "the page of help topic " + Num(static_cast<long>(t + 1)) +
+                    " has no closing ] line before the next page");
         return std::nullopt;
       }
       out += Directive("topic", index.Topics[t].TopicName);
@@ -300,8 +316,9 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     int32_t blockPos = ReadInt32(read);
     constexpr int32_t kBlockPos = 8;
     if (blockPos != kBlockPos) {
-      r.Error(path, 1, "the sample test block is at byte " + Num(blockPos) +
-                           "; the compiler writes it at byte 8, before the questions");
+      r.Error(path, 1,
+              "the sample test block is at byte " + Num(blockPos) +
+                  "; the compiler writes it at byte 8, before the questions");
       return std::nullopt;
     }
     SampleTestBlock block = ReadSampleTestBlock(read);
@@ -313,8 +330,10 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     for (int k = 1; k <= block.QuestionCount; ++k) {
       auto i = at.Find(block.QuestionPos[k]);
       if (!i || *i < last) {
-        r.Error(path, 1, "question " + Num(k) + (i ? " comes before the question ahead of it"
-                                                   : " is not at the start of a script line"));
+        r.Error(path, 1,
+                "question " + Num(k) +
+                    (i ? " comes before the question ahead of it"
+                       : " is not at the start of a script line"));
         return std::nullopt;
       }
       last = *i;
@@ -334,11 +353,13 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
 std::optional<std::string> UnpackTopicNames(std::string_view bytes, const std::string& path,
                                             Reporter& r) {
   if (bytes.size() != static_cast<size_t>(kProgressFileSize)) {
-    r.Error(path, 1, "a progress file is 234 bytes; this one is " + Num(static_cast<long>(bytes.size())));
+    r.Error(path, 1,
+            "a progress file is 234 bytes; this one is " + Num(static_cast<long>(bytes.size())));
     return std::nullopt;
   }
-  std::string out = Header(path) + "@-- Only the names: the scores and pages of a progress file are not "
-                                   "part of the sources.\n";
+  std::string out = Header(path) +
+                    "@-- Only the names: the scores and pages of a progress file are not "
+                    "part of the sources.\n";
   for (int t = 0; t < kTopicCount; ++t) {
     TopicRecord record = DecodeTopicRecord(bytes.substr(static_cast<size_t>(t * kTopicRecordSize)));
     out += Directive("topic-name", record.Name());

@@ -13,8 +13,10 @@ namespace tess::lessons {
 
 // Each returns the source text (UTF-8) of one binary, or nullopt after an
 // error. path names the binary in messages.
-std::optional<std::string> UnpackCourse(std::string_view bytes, const std::string& path, Reporter& r);
-std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path, Reporter& r);
+std::optional<std::string> UnpackCourse(std::string_view bytes, const std::string& path,
+                                        Reporter& r);
+std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path,
+                                       Reporter& r);
 std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string& path, Reporter& r);
 std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::string& path,
                                             Reporter& r);
