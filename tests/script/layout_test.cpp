@@ -402,9 +402,9 @@ TEST_F(LayoutTest, FinishedMarksTheTopicOnlyWhileItsTopicFilePlays) {
   ProgressTable[2].SetName("introduction to Fractions");
   ProgressTable[2].PreTestScore = 4;
   ProgressTable[2].ResumePage = 9;
-  TopicFileSpec spec;
-  spec.Prologue = {"#F", "#X"};
-  WriteTopicFile(spec, "tessarin.002");
+  TopicFileSpec topic;
+  topic.Prologue = {"#F", "#X"};
+  WriteTopicFile(topic, "tessarin.002");
 
   // A course section with the same number as the topic leaves the records alone.
   WriteCourseFile({{"#X"}, {"#X"}, {"#F", "#X"}});
@@ -415,7 +415,7 @@ TEST_F(LayoutTest, FinishedMarksTheTopicOnlyWhileItsTopicFilePlays) {
   // Topic 2 playing another topic's file: nothing either.
   DisplayState.CurrentTopic = 2;
   ScriptFile.Name = "tessarin.001";
-  WriteTopicFile(spec, "tessarin.001");
+  WriteTopicFile(topic, "tessarin.001");
   PlayTutorial(1);
   EXPECT_EQ(ProgressTable[2].TutorialDone, 0);
 

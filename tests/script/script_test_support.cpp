@@ -62,20 +62,20 @@ std::vector<int32_t> WriteCourseFile(const std::vector<std::vector<std::string>>
   return index.SectionPos;
 }
 
-TopicFileHeader WriteTopicFile(const TopicFileSpec& spec, const std::string& name) {
+TopicFileHeader WriteTopicFile(const TopicFileSpec& topic, const std::string& name) {
   TopicFileHeader h;
-  h.PreTestTitle = spec.PreTestTitle;
-  h.PostTestTitle = spec.PostTestTitle;
-  h.PreTestIntroFlag = spec.PreTestIntroFlag;
-  h.PostTestIntroFlag = spec.PostTestIntroFlag;
-  if (spec.PreTestIntroFlag) h.PreTestIntro = spec.PreTestIntro;
-  if (spec.PostTestIntroFlag) h.PostTestIntro = spec.PostTestIntro;
-  if (!spec.PreTestIntroFlag) h.PreTestIntroMarker = 'N';
-  if (!spec.PostTestIntroFlag) h.PostTestIntroMarker = 'N';
-  h.PreTestPos.assign(spec.PreTests.size(), 0);
-  h.PostTestPos.assign(spec.PostTests.size(), 0);
-  h.PagePos.assign(spec.Pages.size(), 0);
-  h.BranchPoints = spec.BranchPoints;
+  h.PreTestTitle = topic.PreTestTitle;
+  h.PostTestTitle = topic.PostTestTitle;
+  h.PreTestIntroFlag = topic.PreTestIntroFlag;
+  h.PostTestIntroFlag = topic.PostTestIntroFlag;
+  if (topic.PreTestIntroFlag) h.PreTestIntro = topic.PreTestIntro;
+  if (topic.PostTestIntroFlag) h.PostTestIntro = topic.PostTestIntro;
+  if (!topic.PreTestIntroFlag) h.PreTestIntroMarker = 'N';
+  if (!topic.PostTestIntroFlag) h.PostTestIntroMarker = 'N';
+  h.PreTestPos.assign(topic.PreTests.size(), 0);
+  h.PostTestPos.assign(topic.PostTests.size(), 0);
+  h.PagePos.assign(topic.Pages.size(), 0);
+  h.BranchPoints = topic.BranchPoints;
   // The header's size depends only on its counts, so the positions can be
   // filled in after it has been measured once.
   auto at = static_cast<int32_t>(TopicFileHeaderSize(h));
@@ -85,10 +85,10 @@ TopicFileHeader WriteTopicFile(const TopicFileSpec& spec, const std::string& nam
     text += EncodeScriptLines(lines);
     return p;
   };
-  for (size_t i = 0; i < spec.PreTests.size(); ++i) h.PreTestPos[i] = place(spec.PreTests[i]);
-  for (size_t i = 0; i < spec.PostTests.size(); ++i) h.PostTestPos[i] = place(spec.PostTests[i]);
-  h.TutorialStart = place(spec.Prologue);
-  for (size_t i = 0; i < spec.Pages.size(); ++i) h.PagePos[i] = place(spec.Pages[i]);
+  for (size_t i = 0; i < topic.PreTests.size(); ++i) h.PreTestPos[i] = place(topic.PreTests[i]);
+  for (size_t i = 0; i < topic.PostTests.size(); ++i) h.PostTestPos[i] = place(topic.PostTests[i]);
+  h.TutorialStart = place(topic.Prologue);
+  for (size_t i = 0; i < topic.Pages.size(); ++i) h.PagePos[i] = place(topic.Pages[i]);
   WriteFile(name, EncodeTopicFileHeader(h) + text);
   return h;
 }

@@ -51,7 +51,7 @@ struct TopicFileSpec {
   std::vector<std::vector<std::string>> Pages;
   std::vector<BranchPoint> BranchPoints;
 };
-TopicFileHeader WriteTopicFile(const TopicFileSpec& spec, const std::string& name);
+TopicFileHeader WriteTopicFile(const TopicFileSpec& topic, const std::string& name);
 
 // The characters of a run of screen cells as UTF-8, and one cell's attribute.
 std::string ScreenText(int col, int row, int length);

@@ -143,13 +143,13 @@ class TutorialBarTest : public ButtonBarTest {
  protected:
   TutorialBarTest() {
     ProgressTable[1] = InitialTopicRecord("introduction to Numbers");
-    TopicFileSpec spec;
+    TopicFileSpec topic;
     const std::string mark(1, static_cast<char>(kPageMark));
-    spec.Pages = {{mark, "#EF", "Page one", "#W"},
+    topic.Pages = {{mark, "#EF", "Page one", "#W"},
                   {mark, "#EF", "Page two", "#WP"},
                   {mark, "#EF", "Page three", "#WP", "#X"}};
-    spec.Pages.back().insert(spec.Pages.back().end() - 1, "after the bar");
-    WriteTopicFile(spec, "tessarin.001");
+    topic.Pages.back().insert(topic.Pages.back().end() - 1, "after the bar");
+    WriteTopicFile(topic, "tessarin.001");
     ScriptFile.Name = "tessarin.001";
     DisplayState.CurrentTopic = 1;
   }
