@@ -60,7 +60,7 @@ KeyEvent NextKeystroke() {
   for (;;) {
     PresentScreen();
     KeyEvent key;
-    if (Host().ReadKey(key)) return key;
+    if (toolkit::ReadKeystroke(key)) return key;
     Host().WaitForInput(kNoDeadline);
   }
 }

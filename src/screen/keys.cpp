@@ -67,7 +67,7 @@ uint8_t GetKey() {
   for (;;) {
     PresentScreen();
     KeyEvent key;
-    while (Host().ReadKey(key)) {
+    while (toolkit::ReadKeystroke(key)) {
       if (uint8_t code = KeyCodeOf(key)) return code;
     }
     if (State.Mouse) {
@@ -77,12 +77,38 @@ uint8_t GetKey() {
   }
 }
 
-void FlushKeyboard() { Host().FlushKeys(); }
+void FlushKeyboard() {
+  State.PendingKey.reset();
+  Host().FlushKeys();
+}
 
+// An extended key that GetKey would swallow is dropped here, so that a wait
+// which reads the pending key with GetKey never blocks on it.
 bool KeyWaiting() {
   PresentScreen();
-  return Host().KeyAvailable();
+  if (State.PendingKey) return true;
+  KeyEvent key;
+  while (Host().ReadKey(key)) {
+    if (KeyCodeOf(key) != 0) {
+      State.PendingKey = key;
+      return true;
+    }
+  }
+  return false;
 }
+
+namespace toolkit {
+
+bool ReadKeystroke(KeyEvent& key) {
+  if (State.PendingKey) {
+    key = *State.PendingKey;
+    State.PendingKey.reset();
+    return true;
+  }
+  return Host().ReadKey(key);
+}
+
+}  // namespace toolkit
 
 MouseReading ReadMouse() {
   PresentScreen();

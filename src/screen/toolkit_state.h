@@ -44,7 +44,13 @@ struct ToolkitState {
   uint8_t TextAttr = 0x07;
   int64_t PauseDeadline = 0;
   uint64_t ConsoleScrolls = 0;  // how often the console scrolled, for line-input erasing
+  // A keystroke KeyWaiting has taken from the host to look at: the next key
+  // read gets it. Keys the program ignores never wait here.
+  std::optional<KeyEvent> PendingKey;
 };
+
+// The next keystroke from the host, the looked-at one first; false for none.
+bool ReadKeystroke(KeyEvent& key);
 
 extern ToolkitState State;
 

@@ -163,6 +163,27 @@ TEST_F(ScreenTest, KeyWaitingAndFlushKeyboard) {
   EXPECT_FALSE(KeyWaiting());
 }
 
+// A wait that polls KeyWaiting and then reads the key with GetKey must not
+// block on a key that GetKey would swallow.
+TEST_F(ScreenTest, KeyWaitingSkipsIgnoredExtendedKeys) {
+  host.AddScript("key Scan-76\n");
+  EXPECT_FALSE(KeyWaiting());   // the keypad centre is dropped
+  host.AddScript("key Scan-76\nkey Alt-F1\n");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(GetKey(), Key::AltF1);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(ScreenTest, ALookedAtKeyIsStillFlushedAndStillTyped) {
+  host.AddScript("at 0 key x\n");
+  ASSERT_TRUE(KeyWaiting());
+  FlushKeyboard();
+  EXPECT_FALSE(KeyWaiting());
+  host.AddScript("key y\nkey Enter\n");
+  ASSERT_TRUE(KeyWaiting());
+  EXPECT_EQ(ConsoleReadLine(10), "y");
+}
+
 TEST(StringHelpers, LowerCaseFirstCapitalHotLetter) {
   struct Row {
     const char* text;
