@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test asan-test clean
+.PHONY: all deps configure build run test asan-test fuzz clean
 
 all: build
 
@@ -29,5 +29,13 @@ asan-test: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The script engine's fuzz target, with clang's libFuzzer:
+#   build-fuzz/fuzz/fuzz_script -max_total_time=600 $PWD/NEW_DIR $PWD/fuzz/corpus
+# (absolute paths: the harness plays each input in a folder of its own)
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
