@@ -132,7 +132,7 @@ void Play(const std::shared_ptr<Shared>& shared) {
   std::vector<float> frames(stream.Period());
   std::vector<int16_t> samples(stream.Period());
   while (!shared->Stop) {
-    if (renderer.Idle() && shared->Queue.Empty()) {
+    if (renderer.Resting() && shared->Queue.Empty()) {
       stream.Finish();
       shared->WaitForWake();
       continue;

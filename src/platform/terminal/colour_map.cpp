@@ -8,8 +8,8 @@ namespace {
 
 // How light each text-mode colour looks (CGA levels, ITU-R 601 weights), to
 // show a colour screen in light and dark.
-constexpr std::array<int, 16> kLightness = {0,   20,  100, 120, 51,  71,  100, 170,
-                                            85,  104, 184, 204, 135, 155, 235, 255};
+constexpr std::array<int, 16> kLightness = {0,  20,  100, 120, 51,  71,  100, 170,
+                                            85, 104, 184, 204, 135, 155, 235, 255};
 
 int PairNumber(int fg, int bg, const Palette& p) {
   int stride = p.Depth == ColourDepth::Sixteen ? 16 : 8;

@@ -8,9 +8,9 @@
 namespace tess {
 
 enum class ColourDepth {
-  Mono,      // no colours: light and dark, reverse, bold
-  Eight,     // eight colours; the bright foregrounds 8-15 shown bold
-  Sixteen,   // all sixteen foregrounds
+  Mono,     // no colours: light and dark, reverse, bold
+  Eight,    // eight colours; the bright foregrounds 8-15 shown bold
+  Sixteen,  // all sixteen foregrounds
 };
 
 struct Palette {
@@ -37,7 +37,7 @@ struct CellStyle {
   bool Bold = false;
   bool Blink = false;
   bool Reverse = false;
-  bool Hidden = false;   // the character is not to be shown (shown as a blank)
+  bool Hidden = false;  // the character is not to be shown (shown as a blank)
   bool operator==(const CellStyle&) const = default;
 };
 
@@ -45,7 +45,7 @@ CellStyle StyleFor(uint8_t attr, const Palette& palette);
 
 struct ColourPair {
   int Number;
-  int Fg;   // terminal colour numbers
+  int Fg;  // terminal colour numbers
   int Bg;
 };
 

@@ -38,17 +38,17 @@ struct NavCodes {
 };
 
 constexpr std::array<NavCodes, 11> kNavCodes = {{
-    {71, 119, 151},   // Home
-    {72, 141, 152},   // Up
-    {73, 132, 153},   // PgUp
-    {75, 115, 155},   // Left
-    {77, 116, 157},   // Right
-    {79, 117, 159},   // End
-    {80, 145, 160},   // Down
-    {81, 118, 161},   // PgDn
-    {82, 146, 162},   // Ins
-    {83, 147, 163},   // Del
-    {76, 143, 0},     // the keypad centre: no key code of the program, swallowed
+    {71, 119, 151},  // Home
+    {72, 141, 152},  // Up
+    {73, 132, 153},  // PgUp
+    {75, 115, 155},  // Left
+    {77, 116, 157},  // Right
+    {79, 117, 159},  // End
+    {80, 145, 160},  // Down
+    {81, 118, 161},  // PgDn
+    {82, 146, 162},  // Ins
+    {83, 147, 163},  // Del
+    {76, 143, 0},    // the keypad centre: no key code of the program, swallowed
 }};
 
 KeyEvent NavKey(Nav nav, Modifiers m) {
@@ -80,29 +80,45 @@ std::optional<int> AltScanOfCharacter(int c) {
   if (c >= 'A' && c <= 'Z') return kLetterScans[static_cast<size_t>(c - 'A')];
   if (c >= '1' && c <= '9') return 120 + (c - '1');
   switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
     case 8:
-    case 127: return 14;    // Alt-Backspace
-    case 9: return 165;     // Alt-Tab
-    case 13: return 28;     // Alt-Enter
-    default: return std::nullopt;
+    case 127:
+      return 14;  // Alt-Backspace
+    case 9:
+      return 165;  // Alt-Tab
+    case 13:
+      return 28;  // Alt-Enter
+    default:
+      return std::nullopt;
   }
 }
 
 struct Csi {
-  int Marker = 0;               // a private marker ('<', '?', ...) or 0
-  std::vector<int> Params;      // missing parameters are 0
+  int Marker = 0;           // a private marker ('<', '?', ...) or 0
+  std::vector<int> Params;  // missing parameters are 0
   std::string Intermediates;
   int Final = 0;
 };
@@ -122,7 +138,8 @@ Csi ParseCsi(const std::vector<int>& s) {
         csi.Params.push_back(0);
         inParam = true;
       }
-      if (!subParam && csi.Params.back() < 100000) csi.Params.back() = csi.Params.back() * 10 + (c - '0');
+      if (!subParam && csi.Params.back() < 100000)
+        csi.Params.back() = csi.Params.back() * 10 + (c - '0');
     } else if (c == ';') {
       if (!inParam) csi.Params.push_back(0);
       inParam = false;
@@ -143,16 +160,37 @@ int Param(const Csi& csi, size_t index, int missing) {
 
 std::optional<KeyEvent> TildeKey(int number, Modifiers m) {
   switch (number) {
-    case 1: case 7: return NavKey(Nav::Home, m);
-    case 2: return NavKey(Nav::Ins, m);
-    case 3: return NavKey(Nav::Del, m);
-    case 4: case 8: return NavKey(Nav::End, m);
-    case 5: return NavKey(Nav::PgUp, m);
-    case 6: return NavKey(Nav::PgDn, m);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10, m);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11, m);
-    case 23: case 24: return FunctionKey(number - 12, m);
-    default: break;
+    case 1:
+    case 7:
+      return NavKey(Nav::Home, m);
+    case 2:
+      return NavKey(Nav::Ins, m);
+    case 3:
+      return NavKey(Nav::Del, m);
+    case 4:
+    case 8:
+      return NavKey(Nav::End, m);
+    case 5:
+      return NavKey(Nav::PgUp, m);
+    case 6:
+      return NavKey(Nav::PgDn, m);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(number - 10, m);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(number - 11, m);
+    case 23:
+    case 24:
+      return FunctionKey(number - 12, m);
+    default:
+      break;
   }
   // rxvt and the Linux console send Shift-F3 to Shift-F10 as F13 to F20.
   static constexpr std::array<int, 8> kShifted = {25, 26, 28, 29, 31, 32, 33, 34};
@@ -168,15 +206,28 @@ std::optional<KeyEvent> TildeKey(int number, Modifiers m) {
 
 std::optional<KeyEvent> LetterKey(int final, Modifiers m) {
   switch (final) {
-    case 'A': return NavKey(Nav::Up, m);
-    case 'B': return NavKey(Nav::Down, m);
-    case 'C': return NavKey(Nav::Right, m);
-    case 'D': return NavKey(Nav::Left, m);
-    case 'H': return NavKey(Nav::Home, m);
-    case 'F': return NavKey(Nav::End, m);
-    case 'E': case 'G': return NavKey(Nav::Centre, m);
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1, m);
-    default: return std::nullopt;
+    case 'A':
+      return NavKey(Nav::Up, m);
+    case 'B':
+      return NavKey(Nav::Down, m);
+    case 'C':
+      return NavKey(Nav::Right, m);
+    case 'D':
+      return NavKey(Nav::Left, m);
+    case 'H':
+      return NavKey(Nav::Home, m);
+    case 'F':
+      return NavKey(Nav::End, m);
+    case 'E':
+    case 'G':
+      return NavKey(Nav::Centre, m);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionKey(final - 'P' + 1, m);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -219,14 +270,22 @@ std::optional<InputEvent> DecodeCsi(const std::vector<int>& s) {
   }
   if (csi.Marker != 0 || !csi.Intermediates.empty()) return std::nullopt;
   switch (csi.Final) {
-    case '~': return KeyResult(TildeKey(Param(csi, 0, 0), ModifiersOf(Param(csi, 1, 1))));
-    case '$': return KeyResult(TildeKey(Param(csi, 0, 0), {true, false, false}));   // rxvt Shift
-    case '^': return KeyResult(TildeKey(Param(csi, 0, 0), {false, false, true}));   // rxvt Ctrl
-    case '@': return KeyResult(TildeKey(Param(csi, 0, 0), {true, false, true}));
-    case 'Z': return KeyResult(Extended(15));
-    case 'a': case 'b': case 'c': case 'd':   // rxvt Shift-arrows
+    case '~':
+      return KeyResult(TildeKey(Param(csi, 0, 0), ModifiersOf(Param(csi, 1, 1))));
+    case '$':
+      return KeyResult(TildeKey(Param(csi, 0, 0), {true, false, false}));  // rxvt Shift
+    case '^':
+      return KeyResult(TildeKey(Param(csi, 0, 0), {false, false, true}));  // rxvt Ctrl
+    case '@':
+      return KeyResult(TildeKey(Param(csi, 0, 0), {true, false, true}));
+    case 'Z':
+      return KeyResult(Extended(15));
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt Shift-arrows
       return KeyResult(LetterKey(csi.Final - 'a' + 'A', {}));
-    case 'u': {   // a character with modifiers, as some terminals report it
+    case 'u': {  // a character with modifiers, as some terminals report it
       int code = Param(csi, 0, 0);
       Modifiers m = ModifiersOf(Param(csi, 1, 1));
       if (m.Alt) {
@@ -249,10 +308,10 @@ std::optional<InputEvent> DecodeSs3(const std::vector<int>& s) {
   // Some terminals put the modifier straight after the O: Esc O 2 P.
   Modifiers m = ModifiersOf(csi.Params.empty() ? 1 : csi.Params.back());
   int f = csi.Final;
-  if (f >= 'a' && f <= 'd') {   // rxvt Ctrl-arrows
+  if (f >= 'a' && f <= 'd') {  // rxvt Ctrl-arrows
     return KeyResult(LetterKey(f - 'a' + 'A', {false, false, true}));
   }
-  if (f == 'M') return KeyResult(KeyForCharacter(13));   // keypad Enter
+  if (f == 'M') return KeyResult(KeyForCharacter(13));  // keypad Enter
   if (f == 'X') return KeyResult(KeyForCharacter('='));
   // The keypad in application mode: j * k + l , m - n . o / and p-y 0-9.
   if (f >= 'j' && f <= 'y') {
@@ -277,16 +336,26 @@ bool IsFinal(int c) { return c >= 0x40 && c <= 0x7E; }
 
 std::optional<KeyEvent> KeyForCharacter(int c) {
   switch (c) {
-    case 0: return Extended(3);              // Ctrl-@, as the PC keyboard gives it
-    case 8: case 127: return KeyEvent{8, 14};
-    case 9: return KeyEvent{9, 15};
-    case 10: return KeyEvent{10, 28};        // Ctrl-Enter
-    case 13: return KeyEvent{13, 28};
-    case kEsc: return KeyEvent{27, 1};
-    case ' ': return KeyEvent{32, 57};
-    default: break;
+    case 0:
+      return Extended(3);  // Ctrl-@, as the PC keyboard gives it
+    case 8:
+    case 127:
+      return KeyEvent{8, 14};
+    case 9:
+      return KeyEvent{9, 15};
+    case 10:
+      return KeyEvent{10, 28};  // Ctrl-Enter
+    case 13:
+      return KeyEvent{13, 28};
+    case kEsc:
+      return KeyEvent{27, 1};
+    case ' ':
+      return KeyEvent{32, 57};
+    default:
+      break;
   }
-  if (c >= 1 && c <= 26) return KeyEvent{static_cast<uint8_t>(c), kLetterScans[static_cast<size_t>(c - 1)]};
+  if (c >= 1 && c <= 26)
+    return KeyEvent{static_cast<uint8_t>(c), kLetterScans[static_cast<size_t>(c - 1)]};
   if (c > 0 && c < 32) return KeyEvent{static_cast<uint8_t>(c), 0};
   if (c < 0) return std::nullopt;
   auto ch = UnicodeToCp437(static_cast<char32_t>(c));
@@ -321,7 +390,7 @@ std::optional<KeyEvent> KeyForSequence(std::string_view bytes) {
 std::optional<KeyEvent> KeyForCursesCode(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(63)) {
     int n = code - KEY_F0;
-    int group = (n - 1) / 12;   // xterm: plain, Shift, Ctrl, Ctrl-Shift, Alt, Alt-Shift
+    int group = (n - 1) / 12;  // xterm: plain, Shift, Ctrl, Ctrl-Shift, Alt, Alt-Shift
     Modifiers m;
     m.Shift = group == 1 || group == 3 || group == 5;
     m.Ctrl = group == 2 || group == 3;
@@ -329,21 +398,51 @@ std::optional<KeyEvent> KeyForCursesCode(int code) {
     return FunctionKey((n - 1) % 12 + 1, m);
   }
   switch (code) {
-    case KEY_UP: case KEY_SR: return NavKey(Nav::Up, {});
-    case KEY_DOWN: case KEY_SF: return NavKey(Nav::Down, {});
-    case KEY_LEFT: case KEY_SLEFT: return NavKey(Nav::Left, {});
-    case KEY_RIGHT: case KEY_SRIGHT: return NavKey(Nav::Right, {});
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: return NavKey(Nav::Home, {});
-    case KEY_END: case KEY_SEND: case KEY_C1: return NavKey(Nav::End, {});
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return NavKey(Nav::PgUp, {});
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return NavKey(Nav::PgDn, {});
-    case KEY_IC: case KEY_SIC: return NavKey(Nav::Ins, {});
-    case KEY_DC: case KEY_SDC: return NavKey(Nav::Del, {});
-    case KEY_B2: case KEY_BEG: return NavKey(Nav::Centre, {});
-    case KEY_BTAB: return Extended(15);
-    case KEY_BACKSPACE: return KeyForCharacter(8);
-    case KEY_ENTER: return KeyForCharacter(13);
-    default: return std::nullopt;
+    case KEY_UP:
+    case KEY_SR:
+      return NavKey(Nav::Up, {});
+    case KEY_DOWN:
+    case KEY_SF:
+      return NavKey(Nav::Down, {});
+    case KEY_LEFT:
+    case KEY_SLEFT:
+      return NavKey(Nav::Left, {});
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+      return NavKey(Nav::Right, {});
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1:
+      return NavKey(Nav::Home, {});
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1:
+      return NavKey(Nav::End, {});
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3:
+      return NavKey(Nav::PgUp, {});
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3:
+      return NavKey(Nav::PgDn, {});
+    case KEY_IC:
+    case KEY_SIC:
+      return NavKey(Nav::Ins, {});
+    case KEY_DC:
+    case KEY_SDC:
+      return NavKey(Nav::Del, {});
+    case KEY_B2:
+    case KEY_BEG:
+      return NavKey(Nav::Centre, {});
+    case KEY_BTAB:
+      return Extended(15);
+    case KEY_BACKSPACE:
+      return KeyForCharacter(8);
+    case KEY_ENTER:
+      return KeyForCharacter(13);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -373,7 +472,8 @@ void KeyDecoder::Feed(InputUnit unit) {
     if (auto key = CodeKey(unit.Code)) EmitKey(AltKeyFor(*key));
     return;
   }
-  pending_.clear();   // a fragment interrupted by a whole key was no sequence
+  pending_.clear();  // a fragment interrupted by a whole key was no sequence
+  skipping_ = false;
   EmitKey(CodeKey(unit.Code));
 }
 
@@ -387,6 +487,12 @@ void KeyDecoder::FinishSequence() {
 }
 
 void KeyDecoder::FeedCharacter(int c) {
+  if (skipping_) {
+    // The rest of an over-long sequence, up to its final character.
+    if (c >= 0x20 && c <= 0x3F) return;
+    skipping_ = false;
+    if (IsFinal(c)) return;
+  }
   if (pending_.empty()) {
     if (c == kEsc) {
       pending_.push_back(c);
@@ -418,7 +524,7 @@ void KeyDecoder::FeedCharacter(int c) {
   }
   bool csi = pending_[1] == '[';
   bool x10 = csi && pending_.size() >= 3 && pending_[2] == 'M';
-  if (x10) {   // the three bytes of an X10 mouse report may be anything
+  if (x10) {  // the three bytes of an X10 mouse report may be anything
     pending_.push_back(c);
     if (pending_.size() == 6) FinishSequence();
     return;
@@ -435,6 +541,7 @@ void KeyDecoder::FeedCharacter(int c) {
     FinishSequence();
   } else if (pending_.size() >= kLongestSequence) {
     pending_.clear();
+    skipping_ = true;
   }
 }
 

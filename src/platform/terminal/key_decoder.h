@@ -31,7 +31,7 @@ struct MouseReport {
   bool Release = false;
   bool Motion = false;
   bool Wheel = false;
-  int Col = 0;   // cells from 0
+  int Col = 0;  // cells from 0
   int Row = 0;
   bool operator==(const MouseReport&) const = default;
 };
@@ -69,15 +69,18 @@ class KeyDecoder {
   explicit KeyDecoder(CodeTable codes) : codes_(std::move(codes)) {}
 
   void Feed(InputUnit unit);
-  void Feed(std::string_view bytes);   // characters, one unit per byte
+  void Feed(std::string_view bytes);  // characters, one unit per byte
   // The terminal has nothing more for now. The library has already waited
   // for the rest of a sequence that starts with Esc, so a lone Esc left over
   // is the Esc key.
   void EndOfBurst();
   // Part of a sequence the library does not know is held back for its rest.
-  bool HoldsPartial() const { return pending_.size() > 1; }
+  bool HoldsPartial() const { return pending_.size() > 1 || skipping_; }
   // The rest did not come: the fragment is dropped.
-  void Expire() { pending_.clear(); }
+  void Expire() {
+    pending_.clear();
+    skipping_ = false;
+  }
 
   bool Next(InputEvent& event);
   bool HasEvents() const { return !events_.empty(); }
@@ -90,7 +93,8 @@ class KeyDecoder {
   std::optional<KeyEvent> CodeKey(int code) const;
 
   CodeTable codes_;
-  std::vector<int> pending_;   // an Esc and what followed it
+  std::vector<int> pending_;  // an Esc and what followed it
+  bool skipping_ = false;     // inside a sequence too long to be a key
   std::deque<InputEvent> events_;
 };
 

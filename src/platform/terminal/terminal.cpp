@@ -92,10 +92,13 @@ void OnFatalSignal(int sig) {
   _exit(128 + sig);
 }
 
-void OnCrashSignal(int sig) {
+// A crash: the terminal is given back, then the signal takes its course as
+// if we had not been there (a sanitizer's report, a core dump). A fault
+// comes again when the handler returns; a signal someone sent is sent again.
+void OnCrashSignal(int sig, siginfo_t* info, void*) {
   RestoreFromHandler();
-  signal(sig, SIG_DFL);
-  raise(sig);
+  sigaction(sig, &g.Previous[sig], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 void OnNotedSignal(int sig) {
@@ -108,22 +111,25 @@ void OnNotedSignal(int sig) {
   errno = saved;
 }
 
+void Install(int sig, struct sigaction& sa) {
+  sigfillset(&sa.sa_mask);
+  if (sigaction(sig, &sa, &g.Previous[sig]) == 0) g.Installed[sig] = true;
+}
+
 void Install(int sig, void (*handler)(int), bool restart) {
   struct sigaction sa {};
   sa.sa_handler = handler;
-  sigfillset(&sa.sa_mask);
   sa.sa_flags = restart ? SA_RESTART : 0;
-  if (sigaction(sig, &sa, &g.Previous[sig]) == 0) g.Installed[sig] = true;
+  Install(sig, sa);
 }
 
 void InstallHandlers() {
   for (int sig : kFatalSignals) Install(sig, OnFatalSignal, false);
   for (int sig : kCrashSignals) {
-    // A handler already there (a sanitizer's, say) is left alone.
-    struct sigaction current {};
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-      Install(sig, OnCrashSignal, false);
-    }
+    struct sigaction sa {};
+    sa.sa_sigaction = OnCrashSignal;
+    sa.sa_flags = SA_SIGINFO;
+    Install(sig, sa);
   }
   // Before the terminal library starts, so that it keeps its own handlers out.
   for (int sig : kNotedSignals) Install(sig, OnNotedSignal, true);
@@ -257,6 +263,15 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
     error = std::string("the terminal type '") + term + "' cannot place the cursor";
     return false;
   }
+  // From here on a signal gives the terminal back: what to write for it.
+  mouse_ = !Cap("kmous").empty();
+  std::string restore;
+  if (mouse_) restore += kMouseOff;
+  restore += CursorStyle(0) + Cap("rmkx") + Cap("sgr0") + Cap("cnorm") + Cap("rmcup");
+  restore.resize(std::min(restore.size(), sizeof g.RestoreBytes));
+  std::memcpy(g.RestoreBytes, restore.data(), restore.size());
+  g.RestoreLength = restore.size();
+  g.Active = 1;
 
   cbreak();
   noecho();
@@ -264,7 +279,6 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  meta(stdscr, TRUE);
   typeahead(-1);
   set_escdelay(kEscDelayMs);
   // Mouse reports are decoded here, whatever form the terminal sends.
@@ -288,23 +302,15 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
     char32_t glyph = ch == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(ch));
     bool shows = utf8_ && wcwidth(static_cast<wchar_t>(glyph)) == 1;
     glyphs_[static_cast<size_t>(ch)] =
-        shows ? static_cast<wchar_t>(glyph) : static_cast<wchar_t>(Cp437ToAscii(static_cast<uint8_t>(ch)));
+        shows ? static_cast<wchar_t>(glyph)
+              : static_cast<wchar_t>(Cp437ToAscii(static_cast<uint8_t>(ch)));
   }
-  mouse_ = !Cap("kmous").empty();
   decoder_ = KeyDecoder(KeyCodesOfTerminal());
-
-  std::string restore;
-  if (mouse_) restore += kMouseOff;
-  restore += CursorStyle(0) + Cap("rmkx") + Cap("sgr0") + Cap("cnorm") + Cap("rmcup");
-  restore.resize(std::min(restore.size(), sizeof g.RestoreBytes));
-  std::memcpy(g.RestoreBytes, restore.data(), restore.size());
-  g.RestoreLength = restore.size();
 
   werase(stdscr);
   wnoutrefresh(stdscr);
   doupdate();
   g.Host = this;
-  g.Active = 1;
   WriteModes(true);
   if (!LargeEnough()) ShowTooSmall();
 
@@ -436,8 +442,8 @@ void TerminalPlatform::ShowTooSmall() {
   getmaxyx(stdscr, rows, cols);
   char message[160];
   std::snprintf(message, sizeof message,
-                "Please enlarge this window to at least 80 x 25 characters (it is %d x %d).",
-                cols, rows);
+                "Please enlarge this window to at least 80 x 25 characters (it is %d x %d).", cols,
+                rows);
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, message, std::max(0, cols - 1));
   if (cursorVisibility_ != 0) curs_set(0);
@@ -469,7 +475,7 @@ void TerminalPlatform::Present(const ScreenCells& cells, const CursorState& curs
   if (!Held()) return;
   HandleSignals();
   if (!LargeEnough()) {
-    WaitUntilLargeEnough();   // the repaint on enlarging shows these cells
+    WaitUntilLargeEnough();  // the repaint on enlarging shows these cells
     return;
   }
   // The toolkit presents before every poll; most of them change nothing.
@@ -678,9 +684,11 @@ void TerminalPlatform::WaitForInput(int64_t deadlineMs) {
     if (now >= deadlineMs) return;
     int64_t until = deadlineMs;
     if (partialSince_ >= 0) until = std::min(until, partialSince_ + kFragmentMs);
-    int timeout = until == kNoDeadline ? -1 : static_cast<int>(std::min<int64_t>(until - now, INT_MAX));
+    int timeout = -1;  // no deadline: until input or a signal
+    if (until != kNoDeadline)
+      timeout = static_cast<int>(std::clamp<int64_t>(until - now, 0, INT_MAX));
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.WakeRead, POLLIN, 0}};
-    int ready = poll(fds, 2, std::max(timeout, 0));
+    int ready = poll(fds, 2, timeout);
     HandleSignals();
     if (!Held()) return;
     if (!LargeEnough()) WaitUntilLargeEnough();
@@ -728,7 +736,8 @@ void TerminalPlatform::RunProgram(const std::string& path, const std::vector<std
   sigemptyset(&ignore.sa_mask);
   struct sigaction dfl = ignore;
   dfl.sa_handler = SIG_DFL;
-  struct sigaction oldInt {}, oldQuit {}, oldTstp {};
+  struct sigaction oldInt {
+  }, oldQuit{}, oldTstp{};
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
   sigaction(SIGTSTP, &dfl, &oldTstp);

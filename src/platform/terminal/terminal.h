@@ -24,7 +24,7 @@ namespace tess {
 class TerminalPlatform : public Platform {
  public:
   struct Options {
-    std::string AudioDevice = "default";   // empty: no sound
+    std::string AudioDevice = "default";  // empty: no sound
   };
 
   ~TerminalPlatform() override;
@@ -82,20 +82,20 @@ class TerminalPlatform : public Platform {
   std::array<wchar_t, 256> glyphs_{};
   bool mouse_ = false;
   KeyDecoder decoder_;
-  int64_t partialSince_ = -1;   // when the decoder began to hold a fragment
+  int64_t partialSince_ = -1;  // when the decoder began to hold a fragment
   int lastDrainUnits_ = 0;
 
-  ScreenCells wanted_{};        // what the program last presented
+  ScreenCells wanted_{};  // what the program last presented
   CursorState wantedCursor_;
   bool presented_ = false;
-  ScreenCells shown_{};         // what the terminal library holds for the screen
+  ScreenCells shown_{};  // what the terminal library holds for the screen
   CursorState shownCursor_;
   bool shownValid_ = false;
-  int cursorVisibility_ = -1;   // as last given to the terminal
+  int cursorVisibility_ = -1;  // as last given to the terminal
   int cursorStyle_ = -1;
   bool tooSmallShown_ = false;
 
-  std::deque<KeyEvent> keys_;   // oldest first
+  std::deque<KeyEvent> keys_;  // oldest first
 
   // The real pointer, and the offset that makes it the program's pointer.
   bool pointerKnown_ = false;

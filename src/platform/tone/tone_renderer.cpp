@@ -65,7 +65,12 @@ void ToneRenderer::Add(const ToneEvent& event) {
 
 void ToneRenderer::Apply(const Switch& s) {
   if (Audible(s.Hz)) {
-    if (gain_ == 0 && gainTarget_ == 0) phase_ = 0;   // every tone starts on a rising edge
+    if (gain_ == 0 && gainTarget_ == 0) {
+      // Every tone starts on a rising edge, from silence rather than from
+      // the low half of a wave.
+      phase_ = 0;
+      starting_ = true;
+    }
     step_ = static_cast<double>(s.Hz) / options_.SampleRate;
     gainTarget_ = 1;
   } else {
@@ -83,7 +88,8 @@ float ToneRenderer::NextSample() {
   float x = 0;
   if (gain_ > 0) {
     double square = phase_ < 0.5 ? 1.0 : -1.0;
-    square += PolyBlep(phase_, step_);
+    if (!starting_) square += PolyBlep(phase_, step_);
+    starting_ = false;
     square -= PolyBlep(std::fmod(phase_ + 0.5, 1.0), step_);
     x = gain_ * options_.Amplitude * static_cast<float>(square);
     phase_ += step_;
@@ -105,7 +111,10 @@ void ToneRenderer::Render(float* out, size_t frames) {
     out[i] = NextSample();
     ++position_;
   }
-  if (Idle()) anchored_ = false;
+  // Silences within a run of sounds keep their lengths; after a long one the
+  // next sound is placed afresh, which also lets go of any lateness taken on.
+  idleFrames_ = Idle() ? idleFrames_ + static_cast<int64_t>(frames) : 0;
+  if (idleFrames_ >= options_.SampleRate / 2) anchored_ = false;
 }
 
 bool ToneRenderer::Idle() const {

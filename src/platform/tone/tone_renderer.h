@@ -43,8 +43,11 @@ class ToneRenderer {
   // where they came, not on how the frames are split into calls.
   void Render(float* out, size_t frames);
 
-  // Silent with nothing queued: a device may be stopped until the next event.
+  // Silent with nothing queued.
   bool Idle() const;
+  // Idle for so long that the next event starts a new burst, placed afresh:
+  // a device may be stopped until then.
+  bool Resting() const { return !anchored_ && Idle(); }
   int64_t Position() const { return position_; }
   int SampleRate() const { return options_.SampleRate; }
 
@@ -68,11 +71,13 @@ class ToneRenderer {
   int64_t anchorFrame_ = 0;
   int64_t anchorMs_ = 0;
   int64_t lastFrame_ = 0;
+  int64_t idleFrames_ = 0;
   // The oscillator: phase in periods, increment per frame, and the fade.
   double phase_ = 0;
   double step_ = 0;
   float gain_ = 0;
   float gainTarget_ = 0;
+  bool starting_ = false;
   float dcIn_ = 0;
   float dcOut_ = 0;
 };

@@ -1,0 +1,367 @@
+// The terminal build on a pseudo-terminal, a terminal emulator (libvterm)
+// showing what it writes: the screen must be the headless model's, keys must
+// arrive as the program's key codes, and the terminal must be given back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "probe_run.h"
+#include "probe_screens.h"
+
+namespace tess::pty {
+namespace {
+
+using namespace std::chrono_literals;
+
+Model TestScreen() { return ModelOf(probe::DrawTestScreen); }
+
+struct TerminalKind {
+  const char* Name;
+  std::vector<std::string> Env;
+  Palette Shows;
+  const char* MonoReport;
+};
+
+class ScreenOnTerminal : public ::testing::TestWithParam<TerminalKind> {};
+
+TEST_P(ScreenOnTerminal, ShowsTheHeadlessModel) {
+  const TerminalKind& kind = GetParam();
+  PtySession::Options options;
+  options.Env = kind.Env;
+  ProbeRun run("screen", options);
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  EXPECT_EQ(run.LastReport("ready"), std::string("ready mono=") + kind.MonoReport + " mouse=1");
+  EXPECT_EQ(Differences(TestScreen(), run.Pty.Screen(), kind.Shows), "");
+  EXPECT_TRUE(run.Pty.AltScreen());
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ScreenOnTerminal,
+                         ::testing::Values(TerminalKind{"SixteenColours",
+                                                        {"TERM=xterm-256color", "LC_ALL=C.UTF-8"},
+                                                        {ColourDepth::Sixteen, 1},
+                                                        "0"},
+                                           // xterm: 8 colours in 64 pairs, the bright ones bold.
+                                           TerminalKind{"EightColours",
+                                                        {"TERM=xterm", "LC_ALL=C.UTF-8"},
+                                                        {ColourDepth::Eight, 0},
+                                                        "0"},
+                                           TerminalKind{"NoColorAsked",
+                                                        {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                                                         "NO_COLOR=1"},
+                                                        {ColourDepth::Mono, 1},
+                                                        "1"}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(TerminalScreen, WithoutUtf8ShowsAsciiStandIns) {
+  PtySession::Options options;
+  options.Env = {"TERM=xterm-256color", "LC_ALL=C"};
+  ProbeRun run("screen", options);
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  // Row 10 holds characters 0-31, row 15 the box characters 160-191.
+  std::string row10 = run.Pty.RowText(9).substr(0, 32);
+  std::string row15 = run.Pty.RowText(14).substr(0, 32);
+  for (char c : row10 + row15) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << int(c);
+  EXPECT_EQ(run.Pty.RowText(10).substr(0, 32), " !\"#$%&'()*+,-./0123456789:;<=>?");
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+// Sends bytes and returns the key code the probe's GetKey reported for them.
+int KeyFor(ProbeRun& run, const std::string& bytes) {
+  size_t before = run.ReportCount("key ");
+  run.Pty.Send(bytes);
+  bool got = run.Pty.PumpUntil([&] { return run.ReportCount("key ") > before; }, 3000);
+  if (!got) return -1;
+  return std::stoi(run.LastReport("key ").substr(4));
+}
+
+TEST(TerminalKeys, ArriveAsKeyCodes) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  EXPECT_EQ(KeyFor(run, "\x1bOP"), 187);                      // F1
+  EXPECT_EQ(KeyFor(run, "\x1b[1;2P"), 212);                   // Shift-F1
+  EXPECT_EQ(KeyFor(run, "\x1bOB"), 208);                      // Down
+  EXPECT_EQ(KeyFor(run, "\x1b"), 27);                         // Esc
+  EXPECT_EQ(KeyFor(run, "\x1b[<0;10;5M\x1b[<0;10;5m"), 133);  // a left click
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+TEST(TerminalKeys, EveryKindOfKeyAndMouseAction) {
+  struct Row {
+    const char* Name;
+    std::string Bytes;
+    int Code;
+  };
+  const Row rows[] = {
+      {"Ctrl-F1", "\x1b[1;5P", 222},
+      {"Alt-F1", "\x1b[1;3P", 232},
+      {"F10", "\x1b[21~", 196},
+      {"Shift-F10", "\x1b[21;2~", 221},
+      {"Ctrl-F10", "\x1b[21;5~", 231},
+      {"Alt-F10", "\x1b[21;3~", 241},
+      {"Up", "\x1bOA", 200},
+      {"Left (normal mode)", "\x1b[D", 203},
+      {"Right", "\x1bOC", 205},
+      {"Home", "\x1bOH", 199},
+      {"End", "\x1b[F", 207},
+      {"PgUp", "\x1b[5~", 201},
+      {"PgDn", "\x1b[6~", 209},
+      {"Ins", "\x1b[2~", 210},
+      {"Del", "\x1b[3~", 211},
+      {"Shift-Tab", "\x1b[Z", 143},
+      {"Alt-X", "\x1bx", 128 + 45},
+      {"Enter", "\r", 13},
+      {"Backspace", "\x7f", 8},
+      {"Tab", "\t", 9},
+      {"e acute in UTF-8", "\xc3\xa9", 130},
+      {"a box line in UTF-8", "\xe2\x94\x80", 196},
+      {"right click", "\x1b[<2;30;10M\x1b[<2;30;10m", 132},
+  };
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  for (const Row& r : rows) EXPECT_EQ(KeyFor(run, r.Bytes), r.Code) << r.Name;
+
+  // A sequence split in two writes still makes one key.
+  size_t before = run.ReportCount("key ");
+  run.Pty.Send("\x1b[1;");
+  run.Pty.Pump(10);
+  EXPECT_EQ(KeyFor(run, "2P"), 212);
+  EXPECT_EQ(run.ReportCount("key "), before + 1);
+
+  // The pointer counts from where it was when GetKey began: the first report
+  // places it, then three rows down is "mouse moved down".
+  run.Pty.Send("\x1b[<35;5;5M");
+  run.Pty.Pump(50);
+  EXPECT_EQ(KeyFor(run, "\x1b[<35;5;8M"), 129);
+  EXPECT_EQ(KeyFor(run, "\x1b[<35;1;8M"), 130);  // and then four columns left
+
+  // Esc comes within a few tens of milliseconds.
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(KeyFor(run, "\x1b"), 27);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms);
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+void ExpectGivenBack(ProbeRun& run) {
+  EXPECT_EQ(run.Pty.SttyG(), run.SttyBefore);
+  EXPECT_EQ(ModesLeftOn(run.Pty.Output()), "");
+  EXPECT_FALSE(run.Pty.AltScreen());
+  EXPECT_TRUE(run.Pty.CursorVisible());
+}
+
+TEST(TerminalRestore, AfterQuit) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  ASSERT_NE(run.Pty.SttyG(), run.SttyBefore);  // it did take the terminal
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+  EXPECT_EQ(run.Stderr(), "");
+}
+
+TEST(TerminalRestore, AfterARunTimeError) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Send("e");
+  EXPECT_EQ(run.Pty.Wait(5000), 2);
+  ExpectGivenBack(run);
+  EXPECT_EQ(run.Stderr(), "Runtime error 2\n");
+}
+
+class TerminalRestoreOnSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalRestoreOnSignal, ExitsWith128PlusTheSignal) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Signal(GetParam());
+  int status = run.Pty.Wait(5000);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer takes the crash after the terminal is given back; it exits
+  // in its own way.
+  if (GetParam() == SIGSEGV) {
+    EXPECT_GT(status, 0);
+  } else {
+    EXPECT_EQ(status, 128 + GetParam());
+  }
+#else
+  EXPECT_EQ(status, 128 + GetParam());
+#endif
+  ExpectGivenBack(run);
+}
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program with 128 + the signal;
+// a crash (SIGSEGV, SIGABRT) gives the terminal back and still dies of it.
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoreOnSignal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const auto& param) { return std::string(sigabbrev_np(param.param)); });
+
+TEST(TerminalRestore, CtrlCIsSigint) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Send("\x03");
+  EXPECT_EQ(run.Pty.Wait(5000), 128 + SIGINT);
+  ExpectGivenBack(run);
+}
+
+TEST(TerminalRestore, StopAndContinueGiveBackAndRetake) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  const Palette palette{ColourDepth::Sixteen, 1};
+  Model model = TestScreen();
+  auto shown = [&] { return Differences(model, run.Pty.Screen(), palette).empty(); };
+  size_t mark = run.Pty.BytesSoFar();
+  // No job control here (the probe leads its own session), so SIGTSTP
+  // does not really stop it: it gives the terminal back and takes it again.
+  run.Pty.Signal(SIGTSTP);
+  run.Pty.ForgetScreen();
+  EXPECT_TRUE(run.Pty.PumpUntil(shown, 3000));
+  EXPECT_EQ(Differences(model, run.Pty.Screen(), palette), "");
+  std::string during = run.Pty.Output().substr(mark);
+  EXPECT_NE(during.find("\x1b[?1049l"), std::string::npos) << "main screen not restored";
+  EXPECT_LT(during.find("\x1b[?1049l"), during.rfind("\x1b[?1049h")) << "not retaken";
+
+  // A stop that was not ours, the screen lost meanwhile, then SIGCONT.
+  run.Pty.Signal(SIGSTOP);
+  run.Pty.Pump(50);
+  run.Pty.ForgetScreen();
+  run.Pty.Signal(SIGCONT);
+  EXPECT_TRUE(run.Pty.PumpUntil(shown, 3000));
+  EXPECT_EQ(Differences(model, run.Pty.Screen(), palette), "");
+  EXPECT_EQ(KeyFor(run, "\x1bOP"), 187);  // keys still come as before
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
+TEST(TerminalRunProgram, HandsTheTerminalOverAndTakesItBack) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  std::string sttyFile = run.ReportPath() + ".stty";
+  size_t mark = run.Pty.BytesSoFar();
+  run.Pty.Send("r");
+  ASSERT_TRUE(run.WaitReport("ran"));
+  std::ifstream in(sttyFile);
+  std::string seen;
+  std::getline(in, seen);
+  std::remove(sttyFile.c_str());
+  EXPECT_EQ(seen, run.SttyBefore);  // the program found the terminal as we did
+  std::string during = run.Pty.Output().substr(mark);
+  EXPECT_LT(during.find("\x1b[?1049l"), during.find("\x1b[?1049h"));
+  EXPECT_EQ(Differences(TestScreen(), run.Pty.Screen(), {ColourDepth::Sixteen, 1}), "");
+  EXPECT_EQ(KeyFor(run, "\x1b[<0;10;5M\x1b[<0;10;5m"), 133);  // the mouse is on again
+
+  // A program that cannot be started changes nothing, on the screen or off it.
+  mark = run.Pty.BytesSoFar();
+  run.Pty.Send("R");
+  ASSERT_TRUE(run.WaitReport("ran"));
+  EXPECT_EQ(run.ReportCount("ran"), 2u);
+  EXPECT_EQ(run.Pty.BytesSoFar(), mark);
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
+// A guard against polling: the benchmark has the figure, this only catches
+// a wait that spins.
+TEST(TerminalWait, WaitsForAKeyWithoutSpinning) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  auto cpu = [&] {
+    std::ifstream in("/proc/" + std::to_string(run.Pty.Pid()) + "/schedstat");
+    int64_t ns = 0;
+    in >> ns;
+    return ns;
+  };
+  int64_t before = cpu();
+  run.Pty.Pump(1000);
+  EXPECT_LT(cpu() - before, 100'000'000) << "more than 10 % of a core while waiting";
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  Model model = TestScreen();
+  const Palette palette{ColourDepth::Sixteen, 1};
+  auto shown = [&] { return Differences(model, run.Pty.Screen(), palette).empty(); };
+
+  size_t mark = run.Pty.BytesSoFar();
+  run.Pty.Resize(30, 100);
+  run.Pty.ForgetScreen();  // as a terminal that reflows its lines on resizing
+  EXPECT_TRUE(run.Pty.PumpUntil(shown, 3000));
+  EXPECT_EQ(Differences(model, run.Pty.Screen(), palette), "");
+  EXPECT_EQ(run.Pty.RowText(27), std::string(100, ' '));
+  EXPECT_EQ(run.Pty.RowText(3).substr(80), std::string(20, ' '));
+  EXPECT_FALSE(ReadModes(run.Pty.Output().substr(mark)).ClearedScreen) << "cleared: flickers";
+
+  const std::string message =
+      "Please enlarge this window to at least 80 x 25 characters (it is 70 x 20).";
+  run.Pty.Resize(20, 70);
+  EXPECT_TRUE(run.Pty.PumpUntil(
+      [&] { return run.Pty.RowText(0).rfind(message.substr(0, 69), 0) == 0; }, 3000))
+      << run.Pty.RowText(0);
+  EXPECT_EQ(run.Pty.RowText(1), std::string(70, ' '));
+  // Keys typed meanwhile wait until the window is large enough again.
+  run.Pty.Send("\x1bOP");
+  run.Pty.Pump(200);
+  EXPECT_EQ(run.LastReport("key "), "");
+
+  run.Pty.Resize(25, 80);
+  EXPECT_TRUE(run.Pty.PumpUntil(shown, 3000));
+  EXPECT_EQ(Differences(model, run.Pty.Screen(), palette), "");
+  EXPECT_TRUE(run.WaitReport("key 187"));
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
+TEST(TerminalStart, NotOnATerminalSaysSoAndFails) {
+  std::string err = TempPath("stderr");
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(errFd, 2);
+    execl(TESS_TERMINAL_PROBE, TESS_TERMINAL_PROBE, "screen", "/dev/null", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  FILE* f = std::fopen(err.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[256] = {};
+  std::fgets(line, sizeof line, f);
+  std::fclose(f);
+  std::remove(err.c_str());
+  EXPECT_STREQ(line, "terminal_probe: standard input and output must be a terminal\n");
+}
+
+TEST(TerminalStart, UnknownTerminalTypeSaysSoAndFails) {
+  PtySession::Options options;
+  options.Env = {"TERM=no-such-terminal", "LC_ALL=C.UTF-8"};
+  ProbeRun run("screen", options);
+  EXPECT_EQ(run.Pty.Wait(5000), 1);
+  EXPECT_EQ(run.Stderr(), "terminal_probe: cannot use the terminal type 'no-such-terminal'\n");
+  EXPECT_EQ(run.Pty.SttyG(), run.SttyBefore);
+}
+
+}  // namespace
+}  // namespace tess::pty

@@ -1,0 +1,145 @@
+// The terminal build of a small program that draws through the toolkit, for
+// the real-terminal tests and the benchmarks. It appends what it does to a
+// report file, one line each:
+//
+//   terminal_probe MODE REPORT
+//     screen  draws the test screen, reports "ready mono=M mouse=P", then
+//             reports "key N" for every key code GetKey returns. q quits,
+//             e ends with run-time error 2, c recolours the label ("changed"),
+//             f and t draw the text page and the test screen ("drawn"), r runs
+//             a shell that writes its `stty -g` to REPORT.stty and R a program
+//             that does not exist ("ran").
+//     pause   after a key, 70 times a few ms of drawing and Pause(100);
+//             reports "elapsed MS".
+//     slow, click
+//             after a key, 70 characters with slow typing or key click;
+//             reports "elapsed MS".
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/runtime_error.h"
+#include "platform/terminal/terminal.h"
+#include "probe_screens.h"
+#include "screen/screen.h"
+#include "script/interpreter.h"
+
+namespace {
+
+std::string reportPath;
+
+void Report(const std::string& line) {
+  int fd = open(reportPath.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (fd < 0) return;
+  std::string text = line + "\n";
+  [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size());
+  close(fd);
+}
+
+// A few milliseconds of work between pauses, as a lesson page does.
+void DrawBusily(int step) {
+  int64_t until = tess::NowMs() + 3;
+  int n = 0;
+  while (tess::NowMs() < until) {
+    tess::PutText(1 + (n % 70), 1 + (step % 25), 1 + (n % 15), 0, "0123456789");
+    ++n;
+  }
+}
+
+int RunScreen() {
+  tess::probe::DrawTestScreen();
+  tess::PresentScreen();
+  Report(std::string("ready mono=") + (tess::Monochrome() ? "1" : "0") +
+         " mouse=" + (tess::MousePresent() ? "1" : "0"));
+  for (int step = 0;; ++step) {
+    uint8_t key = tess::GetKey();
+    Report("key " + std::to_string(key));
+    if (key == 'q') return 0;
+    if (key == 'e') throw tess::RuntimeError(tess::kErrorFileNotFound);
+    if (key == 'c') {
+      tess::probe::RecolourLabel(step);
+      tess::PresentScreen();
+      Report("changed");
+    } else if (key == 'r' || key == 'R') {
+      // Another program on the terminal: it writes the settings it found.
+      std::string path = key == 'r' ? "/bin/sh" : "/nonexistent/program";
+      tess::Host().RunProgram(path, {"-c", "stty -g > " + reportPath + ".stty"});
+      Report("ran");
+    } else if (key == 'f' || key == 't') {
+      if (key == 'f') {
+        tess::probe::DrawTextPage();
+      } else {
+        tess::probe::DrawTestScreen();
+      }
+      tess::PresentScreen();
+      Report("drawn");
+    }
+  }
+}
+
+int RunPauses() {
+  tess::probe::DrawTestScreen();
+  tess::PresentScreen();
+  Report("ready");
+  tess::GetKey();
+  int64_t start = tess::NowMs();
+  for (int i = 0; i < 70; ++i) {
+    DrawBusily(i);
+    tess::Pause(100);
+  }
+  Report("elapsed " + std::to_string(tess::NowMs() - start));
+  return 0;
+}
+
+int RunTyping(bool click) {
+  tess::ClearScreen();
+  tess::PresentScreen();
+  Report("ready");
+  tess::GetKey();
+  tess::DisplayState.KeyClick = click;
+  tess::DisplayState.SlowType = true;
+  const char* text = "Slow typing shows a lesson line one character at a time, as if typed..";
+  int64_t start = tess::NowMs();
+  for (int i = 0; i < 70; ++i) tess::PutScriptChar(static_cast<uint8_t>(text[i]));
+  int64_t elapsed = tess::NowMs() - start;
+  tess::PresentScreen();
+  Report("elapsed " + std::to_string(elapsed));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: terminal_probe screen|pause|slow|click REPORT\n");
+    return 2;
+  }
+  std::string mode = argv[1];
+  reportPath = argv[2];
+  std::string error;
+  auto terminal = tess::OpenTerminal(error);
+  if (!terminal) {
+    std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  try {
+    tess::InitToolkit(*terminal);
+    if (mode == "pause") {
+      status = RunPauses();
+    } else if (mode == "slow" || mode == "click") {
+      status = RunTyping(mode == "click");
+    } else {
+      status = RunScreen();
+    }
+  } catch (const tess::RuntimeError& e) {
+    terminal.reset();
+    std::fprintf(stderr, "Runtime error %d\n", e.Number);
+    return e.Number;
+  }
+  terminal.reset();
+  return status;
+}
