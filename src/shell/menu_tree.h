@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/menu.h"
+#include "progress/popup_menu.h"
 
 namespace tess {
 
