@@ -1,5 +1,7 @@
 #include "shell/check_value.h"
 
+#include <fstream>
+
 #include <algorithm>
 
 namespace tess {
@@ -56,6 +58,18 @@ bool StampImage(std::string& image, std::string_view marker, std::string& error)
   Sha256Digest value = CheckValueOf(image, *offset);
   std::copy(value.begin(), value.end(), image.begin() + static_cast<std::ptrdiff_t>(*offset));
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size);
 }
 
 }  // namespace tess

@@ -40,6 +40,9 @@ Sha256Digest CheckValueOf(std::string_view image, size_t digestOffset);
 // True when image has one check area and it holds image's check value.
 bool ImageIntact(std::string_view image, std::string_view marker);
 
+// Reads a whole file into bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 // Writes image's check value into its check area. False, with a reason, when
 // the image has no single check area.
 bool StampImage(std::string& image, std::string_view marker, std::string& error);

@@ -30,18 +30,6 @@ std::string CheckMarker() {
   return marker;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  return in.gcount() == static_cast<std::streamsize>(size);
-}
-
 constexpr int kWarningWaitMs = 8000;
 constexpr std::array<const char*, 4> kWarningLines = {
     "The program file appears to be damaged.",

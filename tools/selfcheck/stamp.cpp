@@ -21,18 +21,6 @@ int Usage() {
   return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  return in.gcount() == static_cast<std::streamsize>(size);
-}
-
 // Only the check area's bytes are written, in place, so the file keeps its
 // permissions and everything else it has.
 bool WriteDigest(const std::string& path, const std::string& image, size_t offset) {
@@ -63,7 +51,7 @@ int main(int argc, char** argv) {
 
   const std::string marker(kMarkerText, sizeof(kMarkerText));
   std::string image;
-  if (!ReadFile(path, image)) {
+  if (!tess::ReadWholeFile(path, image)) {
     std::cerr << "tessarin-stamp: cannot read " << path << "\n";
     return 1;
   }
