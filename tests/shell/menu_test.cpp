@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "progress/popup_menu.h"
 
 #include <gtest/gtest.h>
 
