@@ -2,6 +2,8 @@
 
 #include "progress/pick_list.h"
 #include "progress/progress_file.h"
+#include "quiz/answer_marks.h"
+#include "quiz/quiz_command.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
 #include "shell/button_bar.h"
@@ -10,11 +12,15 @@
 
 namespace tess {
 
-void BindShellCommands() { SetCommandHandler('W', ButtonBarCommand); }
+void BindShellCommands() {
+  SetCommandHandler('W', ButtonBarCommand);
+  BindQuizCommand();
+}
 
 void ResetProgramState() {
   ResetScriptState();
   ProgressTable = ProgressTableRecord{};
+  ResetAnswerMarks();
   ResetHelpIndex();
   InitPickList();
   InitMenus();

@@ -1,0 +1,85 @@
+#include "quiz/selector.h"
+
+#include <algorithm>
+
+#include "screen/screen.h"
+#include "script/script_file.h"
+
+namespace tess {
+namespace {
+
+constexpr int kHighlightFg = 15, kHighlightBg = 4;
+
+int StepOf(uint8_t key) {
+  switch (key) {
+    case Key::Space:
+    case Key::Right:
+    case Key::Down:
+    case Key::MouseDown:
+    case Key::MouseRight:
+      return 1;
+    case Key::Up:
+    case Key::Left:
+    case Key::MouseUp:
+    case Key::MouseLeft:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+void DrawLabel(const SelectorItem& item, int fg, int bg) {
+  PutText(item.Column, item.Row, fg, bg, item.Label);
+}
+
+}  // namespace
+
+std::vector<SelectorItem> PlaceAnswerList(const std::vector<std::string>& answers) {
+  int n = std::min(static_cast<int>(answers.size()), kMaxAnswers);
+  int start = 17, gap = 0;
+  if (n == 6) {
+    start = 16;
+  } else if (n <= 3) {
+    start = 16;
+    gap = 1;
+  }
+  std::vector<SelectorItem> items;
+  for (int i = 1; i <= n; ++i) {
+    int row = start + (i - 1) * (gap + 1);
+    items.push_back({3, row, std::string(" ") + static_cast<char>('A' + i - 1) + "."});
+  }
+  for (int i = 1; i <= n; ++i) PutText(7, items[i - 1].Row, 14, 0, answers[i - 1]);
+  return items;
+}
+
+int RunSelector(const std::vector<SelectorItem>& items, int count, int current, int normalFg,
+                int normalBg) {
+  count = std::min(count, static_cast<int>(items.size()));
+  if (count <= 0) return 0;
+  if (current < 1 || current > count) current = 1;
+  for (int i = 0; i < count; ++i) DrawLabel(items[i], normalFg, normalBg);
+  DrawLabel(items[current - 1], kHighlightFg, kHighlightBg);
+  for (;;) {
+    FlushKeyboard();
+    uint8_t key = GetKey();
+    if (key == Key::Enter || key == Key::LeftButton) return current;
+    int step = StepOf(key);
+    if (step == 0) continue;
+    DrawLabel(items[current - 1], normalFg, normalBg);
+    current += step;
+    if (current < 1) current = count;
+    if (current > count) current = 1;
+    DrawLabel(items[current - 1], kHighlightFg, kHighlightBg);
+  }
+}
+
+std::vector<std::string> ReadAnswerLines(int count) {
+  std::vector<std::string> answers;
+  for (int i = 0; i < count; ++i) {
+    ReadScriptLine();
+    if (i < kMaxAnswers) answers.push_back(ScriptLine.substr(0, kAnswerLineMax));
+  }
+  return answers;
+}
+
+}  // namespace tess

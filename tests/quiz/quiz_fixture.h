@@ -1,0 +1,101 @@
+// The question commands' fixture: a headless host that keeps every screen it
+// is shown (the feedback of a question lasts only while its sound plays), the
+// script engine at its start values with #Q bound, and a scratch directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/progress_file.h"
+#include "quiz/answer_marks.h"
+#include "quiz/matching.h"
+#include "quiz/quiz_command.h"
+#include "screen/screen.h"
+#include "screen_fixture.h"
+#include "script/interpreter.h"
+#include "script/script_file.h"
+#include "script_test_support.h"
+
+namespace tess::testing {
+
+class QuizTest : public ::testing::Test {
+ protected:
+  QuizTest() {
+    InitToolkit(host_);
+    ResetScriptState();
+    ProgressTable = ProgressTableRecord{};
+    ResetAnswerMarks();
+    BindQuizCommand();
+    SetMatchingRandom({});
+  }
+  ~QuizTest() override {
+    CloseScriptFile();
+    SetMatchingRandom({});
+  }
+
+  void Keys(std::string_view script) { host_.AddScript(script); }
+
+  // Plays lines as course section 1.
+  void Play(const std::vector<std::string>& lines) {
+    WriteCourseFile({{"#X"}, lines});
+    PlayCourseSection(1);
+  }
+
+  // Plays lines as the tutorial of topic 1, so that its record operations count.
+  void PlayInTopic(const std::vector<std::string>& lines) {
+    TopicFileSpec spec;
+    spec.Prologue = lines;
+    WriteTopicFile(spec, "tessarin.001");
+    ScriptFile.Name = "tessarin.001";
+    DisplayState.CurrentTopic = 1;
+    PlayTutorial(1);
+  }
+
+  // Whether some shown screen had text at col, row in the colours fg, bg.
+  bool EverShown(int col, int row, std::string_view text, int fg, int bg) const {
+    return std::any_of(host_.Frames.begin(), host_.Frames.end(), [&](const auto& frame) {
+      for (size_t i = 0; i < text.size(); ++i) {
+        const Cell& c = frame.Cells[CellIndex(col + static_cast<int>(i), row)];
+        if (c.Ch != static_cast<uint8_t>(text[i]) || c.Attr != MakeAttr(fg, bg)) return false;
+      }
+      return true;
+    });
+  }
+
+  // Whether the screen (now) shows text anywhere.
+  static bool OnScreen(std::string_view text) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (Chars(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  int TonesOf(int hz, int64_t lengthMs) const {
+    return static_cast<int>(
+        std::count_if(host_.Tones().begin(), host_.Tones().end(),
+                      [&](const ToneRecord& t) { return t.Hz == hz && t.LengthMs == lengthMs; }));
+  }
+  int Buzzes() const { return TonesOf(200, 2) / 40; }
+  int Beeps() const { return TonesOf(800, 150); }
+  int TuneNotes() const {
+    return static_cast<int>(std::count_if(
+        host_.Tones().begin(), host_.Tones().end(),
+        [](const ToneRecord& t) { return t.Hz >= 300 && t.Hz < 500 && t.LengthMs == 80; }));
+  }
+
+  ScratchDirectory dir_;
+  RecordingHost host_;
+};
+
+// n presses of Space and then Enter: choose item n + 1 from item 1.
+inline std::string Choose(int item) {
+  std::string s;
+  for (int i = 1; i < item; ++i) s += "key Space\n";
+  return s + "key Enter\n";
+}
+
+}  // namespace tess::testing
