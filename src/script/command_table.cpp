@@ -58,7 +58,10 @@ std::vector<ScriptCommand> BuildTable() {
         {"QM,A,point", "a branch menu at branch point point", "one answer line per choice of the branch point"},
         {"QM,L", "back to the start of the last branch point", ""},
         {"QM,C", "on to the continuation of the last branch point", ""},
-        {"QT,hint,extra,slot,count,right", "a guided question with feedback and buttons",
+        {"QT,hint,extra,slot,count,right",
+         "a guided question with feedback and buttons: extra is the checking mode "
+         "(1: no mark, open until right; 2: marked, two tries; 3: marked, one try); "
+         "a hint starting with N shows no HINT button",
          "count answer lines (at most 6)"},
         {"QP,count,mode,leftcol,rightcol,quiz", "a matching exercise of count pairs scored as quiz 1 to 6",
          "count left lines, count right lines, 12 comment lines"}}},
