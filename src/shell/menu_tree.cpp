@@ -3,6 +3,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "progress/report_card.h"
+#include "progress/restart_retake.h"
+#include "progress/sample_test.h"
+#include "progress/tutor.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
@@ -167,14 +171,20 @@ void RunTutorialMenu() {
       case 1:
         RunTopicsOverview();
         break;
-      // Electronic Tutor, Choose a Topic, Take a Post Test, Restart a Topic
-      // and Summary of Results: the tutoring operations are not built yet, so
-      // these choices come straight back to the menu.
       case 2:
+        RunElectronicTutor();
+        break;
       case 3:
+        ChooseTopic(TopicsMenu);
+        break;
       case 4:
+        RetakePostTest();
+        break;
       case 5:
+        RestartTopic();
+        break;
       case 6:
+        ShowSummary();
         break;
       default:
         return false;
@@ -203,8 +213,7 @@ void RunCompanionMenu() {
       case 3:
         PlayCourseSection(kSampleTestIntroSection);
         ScriptFile.Name = std::string(SampleTestFileName);
-        // The sample test itself is not built yet; the choice returns to the
-        // menu after its introduction.
+        RunSampleTest();
         break;
       default:
         return false;

@@ -21,7 +21,6 @@ constexpr std::string_view InstructionsMenuTitle = "* * *  OVERVIEW  OF  PROGRAM
 constexpr std::string_view OptionHelpMenuTitle = "CHOOSE A MENU OPTION FOR AN EXPLANATION";
 constexpr std::string_view TutorialMenuTitle = "* * *  TESSARIN  TUTORIAL  * * *";
 constexpr std::string_view TopicsOverviewTitle = "* * *  OVERVIEW  OF  TESSARIN  TOPICS  * * *";
-constexpr std::string_view ChooseTopicTitle = "* * *  CHOOSE  A  NEW  TOPIC  * * *";
 constexpr std::string_view CompanionMenuTitle = "* * *  ABOUT  KESTRALE  * * *";
 constexpr std::string_view CompanionTopicsMenuTitle = "* * *  KESTRALE  TOPIC  PREVIEW  * * *";
 
