@@ -47,9 +47,9 @@ class QuizTest : public ::testing::Test {
 
   // Plays lines as the tutorial of topic 1, so that its record operations count.
   void PlayInTopic(const std::vector<std::string>& lines) {
-    TopicFileSpec spec;
-    spec.Prologue = lines;
-    WriteTopicFile(spec, "tessarin.001");
+    TopicFileSpec topic;
+    topic.Prologue = lines;
+    WriteTopicFile(topic, "tessarin.001");
     ScriptFile.Name = "tessarin.001";
     DisplayState.CurrentTopic = 1;
     PlayTutorial(1);
