@@ -166,6 +166,10 @@ void ConsoleLineEnd() {
 }
 
 std::string ConsoleReadLine(size_t maxLength) {
+  // The student sees where the typing goes, even where the program keeps the
+  // cursor hidden; the cursor's look comes back afterwards.
+  CursorShape shape = GetCursorShape();
+  if (!shape.Visible) CursorOn();
   std::string line;
   std::vector<Echo> echoes;
   for (;;) {
@@ -174,6 +178,7 @@ std::string ConsoleReadLine(size_t maxLength) {
     if (ch == 0) continue;  // extended keys have no place in a typed line
     if (ch == Key::Enter) {
       ConsoleLineEnd();
+      SetCursorShape(shape);
       return line;
     }
     if (ch == Key::Backspace || ch == 127) {

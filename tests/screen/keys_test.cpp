@@ -184,6 +184,15 @@ TEST_F(ScreenTest, ALookedAtKeyIsStillFlushedAndStillTyped) {
   EXPECT_EQ(ConsoleReadLine(10), "y");
 }
 
+TEST_F(ScreenTest, LineInputShowsTheCursorWhileTyping) {
+  CursorOff();
+  host.AddScript("key x\nkey Enter\n");
+  EXPECT_EQ(ConsoleReadLine(10), "x");
+  ASSERT_FALSE(host.Frames.empty());
+  EXPECT_TRUE(host.Frames.back().Cursor.Shape.Visible);   // shown while waiting for Enter
+  EXPECT_FALSE(GetCursorShape().Visible);                  // hidden again afterwards
+}
+
 TEST(StringHelpers, LowerCaseFirstCapitalHotLetter) {
   struct Row {
     const char* text;
