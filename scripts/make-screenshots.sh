@@ -23,3 +23,14 @@ shot() {   # NAME KEYS...: the screen at the first "snap" of the key script
 shot main-menu  "key Esc" "key Esc" "snap"
 shot about-page "key Esc" "key Esc" "key T" "snap"
 shot topic-overview "key Esc" "key Esc" "key A" "key O" "key F" "snap"
+
+# The first page of topic 1's tutorial: a progress file in which its Pre-Test
+# has been taken, so that Choose a Topic goes on to the tutorial.
+python3 - "$work/tessarin.dat" <<'PY'
+import sys
+path = sys.argv[1]
+record = bytearray(open(path, "rb").read())
+record[36] = 5   # topic 1's Pre-Test score
+open(path, "wb").write(record)
+PY
+shot tutorial-page "key Esc" "key Esc" "key A" "key C" "key N" "key Esc" "wait 3000" "snap"
