@@ -103,6 +103,10 @@ void PlaySection(int section) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   auto args = ParseArguments(argc, argv);
   if (!args) {
     std::cerr << kUsage;
