@@ -53,9 +53,9 @@ void BranchMenu() {
   uint8_t sub = TakeLetterField();
   if (sub == 'A') {
     int point = TakeNumber();
+    DisplayState.CurrentBranch = static_cast<uint8_t>(point);
     const BranchPoint* branch = BranchPointAt(point);
     if (!branch || branch->ChoiceCount == 0) return;
-    DisplayState.CurrentBranch = static_cast<uint8_t>(point);
     std::vector<std::string> answers = ReadAnswerLines(branch->ChoiceCount);
     std::vector<SelectorItem> items = PlaceAnswerList(answers);
     PutText(1, 25, 14, 4, " " + std::string(kSelectPrompt) + " ");

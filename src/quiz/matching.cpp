@@ -192,6 +192,7 @@ std::vector<int> ShuffleOrder(int count, const RandomDraw& draw) {
 // could never settle a match and would trap the student, so it runs as
 // practice (mode 1): no results screen, no score.
 void MatchingExercise() {
+  CursorOff();
   TakePair();
   int count = DisplayState.ArgA;
   int mode = DisplayState.ArgB;
@@ -203,7 +204,6 @@ void MatchingExercise() {
     ReadLines(2 * count + kResultComments, 0);
     return;
   }
-  CursorOff();
   std::vector<std::string> left = ReadLines(count, kMatchTextMax);
   std::vector<std::string> right = ReadLines(count, kMatchTextMax);
   std::vector<std::string> comments = ReadLines(kResultComments, kResultCommentMax);

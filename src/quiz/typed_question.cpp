@@ -69,6 +69,32 @@ void RobotLayout(int lines) {
   PutText(36, 20, 15, 0, shown);
 }
 
+struct OutsideCell {
+  int Col, Row;
+  Cell Saved;
+};
+using OutsideCells = std::vector<OutsideCell>;
+
+OutsideCells SaveOutside(int left, int right, std::initializer_list<int> rows) {
+  OutsideCells cells;
+  for (int row : rows) {
+    if (row < 1 || row > kScreenRows) continue;
+    for (int col = 1; col <= kScreenCols; ++col) {
+      if (col < left || col > right) cells.push_back({col, row, CellAt(col, row)});
+    }
+  }
+  return cells;
+}
+
+void RestoreOutside(const OutsideCells& cells) {
+  for (const OutsideCell& c : cells) {
+    if (CellAt(c.Col, c.Row) == c.Saved) continue;
+    int fg = (c.Saved.Attr & 0x0F) + ((c.Saved.Attr & 0x80) ? 16 : 0);
+    int bg = (c.Saved.Attr >> 4) & 7;
+    PutText(c.Col, c.Row, fg, bg, std::string(1, static_cast<char>(c.Saved.Ch)));
+  }
+}
+
 void WindowLayout(int lines) {
   int n = std::min(lines, kMaxWindowLines);
   std::vector<std::string> text;
@@ -79,12 +105,20 @@ void WindowLayout(int lines) {
     text.push_back(ScriptLine.substr(0, kWindowLineMax));
   }
   int top = (17 - n) / 2 + 4;
-  int left = (77 - width) / 2;
+  // Lines wider than the screen allows still leave the window on it.
+  int left = std::max(1, (77 - width) / 2);
   int bottom = top + n + 6;
   int right = left + width + 3;
-  OpenWindow(left, top, right, bottom, 15, 3, 2);
-  for (int i = 1; i <= n; ++i) PutText(left + 2, top + 1 + i, 1, 3, text[i - 1]);
   int answerRow = top + n + 3;
+  int feedbackRow = top + n + 5;
+  // A narrow question's window is narrower than its prompt, the typed answer
+  // and the feedback: what they write past its frame is wiped again when the
+  // window closes.
+  OutsideCells outside = SaveOutside(left, right, {answerRow, answerRow + 1, feedbackRow});
+  int windowsBefore = OpenWindowCount();
+  OpenWindow(left, top, right, bottom, 15, 3, 2);
+  bool opened = OpenWindowCount() > windowsBefore;
+  for (int i = 1; i <= n; ++i) PutText(left + 2, top + 1 + i, 1, 3, text[i - 1]);
   std::string answer = ReadTypedAnswer([&] {
     PutText(left + 2, answerRow, 15, 3, "ANSWER : ");
     MoveCursor(left + 11, answerRow);
@@ -92,7 +126,6 @@ void WindowLayout(int lines) {
   });
   std::string shown;
   bool isRight = CheckTypedAnswer(answer, shown);
-  int feedbackRow = top + n + 5;
   if (isRight) {
     PutText(left + 2, feedbackRow, 1, 3, "Yes - you're right ! ");
     RightAnswerTune();
@@ -104,7 +137,8 @@ void WindowLayout(int lines) {
   PutText(left + 1, feedbackRow, 15, 3, std::string(blank, ' '));
   PutText(left + 2, feedbackRow, 15, 3, shown);
   TimedWait(10000);
-  CloseWindow();
+  if (opened) CloseWindow();
+  RestoreOutside(outside);
 }
 
 }  // namespace

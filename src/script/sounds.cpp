@@ -1,6 +1,5 @@
 #include "script/sounds.h"
 
-#include <chrono>
 #include <random>
 
 #include "screen/screen.h"
@@ -8,9 +7,10 @@
 namespace tess {
 namespace {
 
+// Seeded from the toolkit's clock at the first tune, so that a headless run
+// plays the same tune every time.
 std::mt19937& Random() {
-  static std::mt19937 generator(static_cast<std::mt19937::result_type>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  static std::mt19937 generator(static_cast<std::mt19937::result_type>(NowMs()));
   return generator;
 }
 

@@ -216,14 +216,21 @@ TEST_F(BranchMenuTest, ChoiceGoesToItsTargetAndLAndCFollowTheBranchPoint) {
 
 TEST_F(BranchMenuTest, BranchCommandsWithoutABranchPointDoNothing) {
   WriteBranchTopic();
-  const char* commands[] = {"#QM,L", "#QM,C", "#QM,A,0", "#QM,A,19", "#QM,A,3", "#QM,X", "#QM"};
-  for (const char* command : commands) {
+  // #QM,A takes its point as the current branch even when it cannot branch
+  // there, so a later #QM,L or #QM,C does nothing rather than use an older one.
+  const struct {
+    const char* Command;
+    int Branch;
+  } commands[] = {{"#QM,L", 0},    {"#QM,C", 0}, {"#QM,A,0", 0}, {"#QM,A,19", 19},
+                  {"#QM,A,3", 3}, {"#QM,X", 0}, {"#QM", 0}};
+  for (const auto& [command, branch] : commands) {
+    DisplayState.CurrentBranch = 0;
     ClearScreen();
     spec_.Prologue = {command, "still here", "#X"};
     WriteTopicFile(spec_, "tessarin.001");
     PlayTutorial(1);
     EXPECT_TRUE(OnScreen("still here")) << command;
-    EXPECT_EQ(DisplayState.CurrentBranch, 0) << command;
+    EXPECT_EQ(DisplayState.CurrentBranch, branch) << command;
   }
 }
 

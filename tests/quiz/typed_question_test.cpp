@@ -137,6 +137,23 @@ TEST_F(TypedQuestionTest, WindowLayoutWithNoLines) {
   EXPECT_TRUE(EverShown(40, 15, "AN", 15, 3));
 }
 
+TEST_F(TypedQuestionTest, ANarrowWindowLeavesNothingBehind) {
+  // "2+2?" makes a window of 7 columns; the prompt, a long answer and the
+  // feedback run past its frame, and all of it goes when the window closes.
+  FillArea(1, 1, 80, 25, 7, 1, '.');
+  Keys("text 4 is the answer to that one, surely\nkey Enter\n");
+  Play({"#QQ,B,1", "2+2?", "Four", "4", "#X"});
+  EXPECT_TRUE(EverShown(38, 16, "ANSWER : ", 15, 3));   // window columns 36 to 43
+  EXPECT_TRUE(EverShown(47, 16, "4 is the answer", 1, 3));
+  EXPECT_EQ(TuneNotes(), 10);
+  for (int row = 12; row <= 19; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_EQ(CellAt(col, row).Ch, '.') << col << "," << row;
+      ASSERT_EQ(CellAt(col, row).Attr, MakeAttr(7, 1)) << col << "," << row;
+    }
+  }
+}
+
 TEST_F(TypedQuestionTest, WindowLayoutAnswerIsCutTo38) {
   // The 39th character typed is neither kept nor checked.
   Keys("text " + std::string(38, 'a') + "z\nkey Enter\n");
