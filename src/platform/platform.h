@@ -61,6 +61,18 @@ struct MouseState {
   int Row = 0;
 };
 
+// Absolute pointing, from a host that knows where the real pointer is (a
+// terminal's SGR mouse reports, a browser, the headless runner's `mouse at`
+// and `click`). Each event carries the pointer's cell, counted from 0.
+struct PointerEvent {
+  enum class Kind : uint8_t { Move, Press, Release };
+  Kind What = Kind::Move;
+  int Button = 0;  // kMouseLeft or kMouseRight for Press and Release
+  int Col = 0;
+  int Row = 0;
+  bool operator==(const PointerEvent&) const = default;
+};
+
 constexpr int64_t kNoDeadline = std::numeric_limits<int64_t>::max();
 
 class Platform {
@@ -84,6 +96,13 @@ class Platform {
   virtual void MoveMouse(int col, int row) = 0;       // 0-based cell
   virtual int TakeButtonPresses(int button) = 0;      // presses since the last call
   virtual void ResetMouse() = 0;                      // forgets pending presses
+
+  // Absolute pointing. A host that reports the real pointer's cell answers
+  // true and queues its moves, presses and releases in order, next to the
+  // polled mouse above (which keeps working for the relative rules). A host
+  // that reports only motion keeps the defaults.
+  virtual bool PointerAbsolute() const { return false; }
+  virtual bool ReadPointer(PointerEvent& /*event*/) { return false; }  // false: none pending
 
   // Time in milliseconds on a monotonic clock (virtual when headless).
   virtual int64_t NowMs() = 0;
