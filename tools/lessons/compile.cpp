@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {

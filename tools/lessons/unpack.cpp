@@ -6,7 +6,7 @@
 
 #include "lessons/source_file.h"
 #include "platform/runtime_error.h"
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {
