@@ -124,6 +124,7 @@ class HeadlessPlatform : public Platform {
   int64_t NowMs() override { return now_; }
   void SleepUntil(int64_t deadlineMs) override;
   void WaitForInput(int64_t deadlineMs) override;
+  bool TimedWaitsInSteps() const override { return true; }
   void Tone(int hz, int64_t atMs) override;
   void RunProgram(const std::string& path, const std::vector<std::string>& args) override;
 
