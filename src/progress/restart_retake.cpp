@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "widgets/bottom_line.h"
 #include "widgets/key_sets.h"
 #include "widgets/pick_list.h"
 #include "records/progress_file.h"
+#include "progress/menu_page.h"
 #include "progress/topic_flow.h"
 #include "progress/topic_results.h"
 #include "screen/screen.h"
@@ -26,13 +26,6 @@ struct TextAt {
   int Row;
   std::string_view Text;
 };
-
-void DrawBackground(std::string_view title) {
-  SetBackground(1);
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  ShowBottomLine();
-  ShowTitle(title);
-}
 
 void OpenMessageWindow(int x1, int y1, int x2, int y2, int column,
                        std::initializer_list<TextAt> texts) {
@@ -85,7 +78,7 @@ std::vector<TopicChoice> RetakeChoices() {
 void RestartTopic() {
   std::vector<TopicChoice> choices = RestartChoices();
   if (choices.empty()) {
-    DrawBackground("* * *  RESTART  WHICH  TOPIC  * * *");
+    MenuPageBackground("* * *  RESTART  WHICH  TOPIC  * * *");
     OpenMessageWindow(10, 10, 70, 16, 15,
                       {{12, "You cannot RESTART a Topic since you haven't"},
                        {14, "started any yet!!  Make another Menu Selection."}});
@@ -93,7 +86,7 @@ void RestartTopic() {
     CloseWindow();
     return;
   }
-  DrawBackground(kRestartTitle);
+  MenuPageBackground(kRestartTitle);
   int t = PickTopic(choices);
   if (t == 0) return;
   // The chosen entry's own topic, not the first topic of the same name: two
@@ -108,7 +101,7 @@ void RestartTopic() {
     return;
   }
   ResetTopic(t);
-  DrawBackground(kRestartTitle);
+  MenuPageBackground(kRestartTitle);
   OpenMessageWindow(12, 10, 68, 18, 16,
                     {{12, "All previous results have been erased!"},
                      {14, "To retake this Topic, select ELECTRONIC TUTOR "},
@@ -120,7 +113,7 @@ void RestartTopic() {
 void RetakePostTest() {
   std::vector<TopicChoice> choices = RetakeChoices();
   if (choices.empty()) {
-    DrawBackground("* * *  TESSARIN  TUTORIAL  * * *");
+    MenuPageBackground("* * *  TESSARIN  TUTORIAL  * * *");
     OpenMessageWindow(10, 10, 70, 16, 14,
                       {{12, "You cannot take a post-test since you haven't"},
                        {14, "completed any Tutorials!! "}});
@@ -128,7 +121,7 @@ void RetakePostTest() {
     CloseWindow();
     return;
   }
-  DrawBackground("* * *  RETAKE  WHICH  POST-TEST ?  * * *");
+  MenuPageBackground("* * *  RETAKE  WHICH  POST-TEST ?  * * *");
   int t = PickTopic(choices);
   if (t == 0) return;
   DisplayState.CurrentTopic = static_cast<uint8_t>(t);
