@@ -6,6 +6,7 @@
 
 #include "widgets/key_sets.h"
 #include "widgets/pick_list.h"
+#include "widgets/text_window.h"
 #include "records/progress_file.h"
 #include "progress/menu_page.h"
 #include "progress/topic_flow.h"
@@ -21,21 +22,11 @@ namespace {
 
 constexpr std::string_view kRestartTitle = "* * *  RESTART  WHICH  TOPIC * * *";
 constexpr int kListWidth = kTopicNameMax;
-
-struct TextAt {
-  int Row;
-  std::string_view Text;
-};
-
-void OpenMessageWindow(int x1, int y1, int x2, int y2, int column,
-                       std::initializer_list<TextAt> texts) {
-  OpenWindow(x1, y1, x2, y2, 0, 3, 2);
-  for (const TextAt& t : texts) PutText(column, t.Row, 0, 3, t.Text);
-}
+constexpr int kBlack = 0, kCyan = 3;  // the message windows' colours
 
 // The confirmation window; true only for "Y" or "y".
 bool Confirm(std::initializer_list<TextAt> texts) {
-  OpenMessageWindow(12, 10, 68, 18, 16, texts);
+  OpenTextWindow(12, 10, 68, 18, kBlack, kCyan, 16, texts);
   MoveCursor(60, 16);
   bool yes = IsYesKey(WaitForKeyOf(YesNoKeys));
   CloseWindow();
@@ -79,9 +70,9 @@ void RestartTopic() {
   std::vector<TopicChoice> choices = RestartChoices();
   if (choices.empty()) {
     MenuPageBackground("* * *  RESTART  WHICH  TOPIC  * * *");
-    OpenMessageWindow(10, 10, 70, 16, 15,
-                      {{12, "You cannot RESTART a Topic since you haven't"},
-                       {14, "started any yet!!  Make another Menu Selection."}});
+    OpenTextWindow(10, 10, 70, 16, kBlack, kCyan, 15,
+                   {{12, "You cannot RESTART a Topic since you haven't"},
+                    {14, "started any yet!!  Make another Menu Selection."}});
     WaitForKeyOf(DismissKeys);
     CloseWindow();
     return;
@@ -102,10 +93,10 @@ void RestartTopic() {
   }
   ResetTopic(t);
   MenuPageBackground(kRestartTitle);
-  OpenMessageWindow(12, 10, 68, 18, 16,
-                    {{12, "All previous results have been erased!"},
-                     {14, "To retake this Topic, select ELECTRONIC TUTOR "},
-                     {16, "or CHOOSE A TOPIC at the  Menu."}});
+  OpenTextWindow(12, 10, 68, 18, kBlack, kCyan, 16,
+                 {{12, "All previous results have been erased!"},
+                  {14, "To retake this Topic, select ELECTRONIC TUTOR "},
+                  {16, "or CHOOSE A TOPIC at the  Menu."}});
   TimedWait(60000);
   CloseWindow();
 }
@@ -114,9 +105,9 @@ void RetakePostTest() {
   std::vector<TopicChoice> choices = RetakeChoices();
   if (choices.empty()) {
     MenuPageBackground("* * *  TESSARIN  TUTORIAL  * * *");
-    OpenMessageWindow(10, 10, 70, 16, 14,
-                      {{12, "You cannot take a post-test since you haven't"},
-                       {14, "completed any Tutorials!! "}});
+    OpenTextWindow(10, 10, 70, 16, kBlack, kCyan, 14,
+                   {{12, "You cannot take a post-test since you haven't"},
+                    {14, "completed any Tutorials!! "}});
     TimedWait(10000);
     CloseWindow();
     return;
