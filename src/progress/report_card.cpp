@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "progress/bottom_line.h"
-#include "progress/progress_file.h"
+#include "widgets/bottom_line.h"
+#include "records/progress_file.h"
 #include "progress/topic_flow.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"

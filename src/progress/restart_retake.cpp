@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "progress/bottom_line.h"
-#include "progress/key_sets.h"
-#include "progress/pick_list.h"
-#include "progress/progress_file.h"
+#include "widgets/bottom_line.h"
+#include "widgets/key_sets.h"
+#include "widgets/pick_list.h"
+#include "records/progress_file.h"
 #include "progress/topic_flow.h"
-#include "quiz/results.h"
+#include "progress/topic_results.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "progress/key_sets.h"
-#include "progress/progress_file.h"
-#include "quiz/answer_marks.h"
-#include "quiz/results.h"
+#include "widgets/key_sets.h"
+#include "records/progress_file.h"
+#include "records/answer_marks.h"
+#include "progress/topic_results.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
@@ -143,11 +143,6 @@ int QuestionCount(uint8_t count) { return std::min<int>(count, kMaxTestQuestions
 }  // namespace
 
 bool IsTopicNumber(int t) { return t >= 1 && t <= kTopicCount; }
-
-void ShowTitle(std::string_view title) {
-  SetScriptLine(title);
-  ShowTitleBar();
-}
 
 int LowQuizCount(int t) {
   const TopicRecord& r = ProgressTable[t];

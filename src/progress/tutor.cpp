@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "progress/bottom_line.h"
-#include "progress/key_sets.h"
-#include "progress/progress_file.h"
+#include "widgets/bottom_line.h"
+#include "widgets/key_sets.h"
+#include "records/progress_file.h"
 #include "progress/report_card.h"
 #include "progress/topic_flow.h"
 #include "screen/screen.h"

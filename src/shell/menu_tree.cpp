@@ -104,8 +104,7 @@ void InitMenus() {
 void MenuScreen(const MenuDef& menu, std::string_view title, int& choice) {
   SetBackground(1);
   FillArea(1, 1, 80, 25, 1, 0, 178);
-  SetScriptLine(title);
-  ShowTitleBar();
+  ShowTitle(title);
   ShowBottomLine();
   int resultCode = 0;
   ShowMenu(menu, false, choice, resultCode);
@@ -155,8 +154,7 @@ void RunOptionHelpMenu() {
   for (;;) {
     SetBackground(7);
     ClearScreen();
-    SetScriptLine(OptionHelpMenuTitle);
-    ShowTitleBar();
+    ShowTitle(OptionHelpMenuTitle);
     int resultCode = 0;
     ShowMenu(OptionHelpMenu, false, choice, resultCode);
     ClearScreen();

@@ -11,7 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/runtime_error.h"
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "shell/program_state.h"

@@ -6,7 +6,7 @@
 
 #include "lessons/source_file.h"
 #include "platform/runtime_error.h"
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {
@@ -121,6 +121,160 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
   });
 }
 
+namespace {
+
+// The positions of a topic's header as the lines they name, and the source
+// lines they become: directives before a line, a @page in place of a page mark.
+struct TopicUnpacker {
+  TopicUnpacker(const TopicFileHeader& header, const std::vector<TextLine>& lines, size_t size,
+                const std::string& path, Reporter& r)
+      : H(header), Lines(lines), At(lines, size), Path(path), R(r) {}
+
+  const TopicFileHeader& H;
+  const std::vector<TextLine>& Lines;
+  LineIndex At;
+  const std::string& Path;
+  Reporter& R;
+  bool Ok = true;
+  std::map<size_t, std::vector<std::string>> Before;  // directives before line i
+  std::map<size_t, std::string> Pages;                // line i is the page mark of a @page
+  std::map<size_t, std::string> Labels;               // one label a position
+  std::string BranchLines;
+
+  void Fail(const std::string& message) {
+    R.Error(Path, 1, message);
+    Ok = false;
+  }
+  size_t Find(int32_t position, const std::string& what) {
+    auto i = At.Find(position);
+    if (!i) {
+      Fail(what + " is at byte " + Num(position) + ", which is not the start of a script line");
+      return 0;
+    }
+    return *i;
+  }
+  void InOrder(const std::vector<int32_t>& positions, const std::string& what);
+  void Sections();
+  void PageMarks();
+  std::string Label(int32_t position, const std::string& name, const std::string& what);
+  void Branches();
+  std::string HeaderLines() const;
+  std::string Body();
+};
+
+void TopicUnpacker::InOrder(const std::vector<int32_t>& positions, const std::string& what) {
+  for (size_t k = 0; k + 1 < positions.size(); ++k) {
+    if (positions[k + 1] < positions[k]) {
+      Fail(what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
+           Num(static_cast<long>(k + 1)) +
+           " in the file; the source gives them "
+           "in file order");
+      return;
+    }
+  }
+}
+
+// The test questions and the tutorial.
+void TopicUnpacker::Sections() {
+  InOrder(H.PreTestPos, "pre-test question");
+  InOrder(H.PostTestPos, "post-test question");
+  for (size_t k = 0; k < H.PreTestPos.size(); ++k) {
+    Before[Find(H.PreTestPos[k], "pre-test question " + Num(static_cast<long>(k + 1)))].push_back(
+        "@pretest-question\n");
+  }
+  for (size_t k = 0; k < H.PostTestPos.size(); ++k) {
+    Before[Find(H.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))].push_back(
+        "@posttest-question\n");
+  }
+  Before[Find(H.TutorialStart, "the tutorial")].push_back("@tutorial\n");
+}
+
+void TopicUnpacker::PageMarks() {
+  for (size_t p = 0; p < H.PagePos.size(); ++p) {
+    std::string what = "page " + Num(static_cast<long>(p + 1));
+    size_t i = Find(H.PagePos[p], what);
+    if (!Ok) break;
+    if (i >= Lines.size() || Lines[i].Text.empty() ||
+        static_cast<uint8_t>(Lines[i].Text[0]) != kPageMark) {
+      Fail(what + " does not start with a page-mark line");
+    } else if (Pages.count(i) || (p > 0 && H.PagePos[p] < H.PagePos[p - 1])) {
+      Fail(what + " is not after page " + Num(static_cast<long>(p)) + " in the file");
+    } else {
+      Pages[i] = Lines[i].Text.substr(1);
+    }
+  }
+}
+
+// The label of a position, named after its first use.
+std::string TopicUnpacker::Label(int32_t position, const std::string& name,
+                                 const std::string& what) {
+  size_t i = Find(position, what);
+  auto it = Labels.find(i);
+  if (it != Labels.end()) return it->second;
+  Labels[i] = name;
+  return name;
+}
+
+void TopicUnpacker::Branches() {
+  for (size_t n = 1; n <= H.BranchPoints.size(); ++n) {
+    const BranchPoint& bp = H.BranchPoints[n - 1];
+    std::string b = "b" + Num(static_cast<long>(n));
+    std::string point = "branch point " + Num(static_cast<long>(n));
+    if (bp == BranchPoint{}) continue;  // the compiler leaves an undefined one empty
+    if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
+      Fail(point + " has " + Num(bp.ChoiceCount) + " choices; @branch takes 1 to 10 targets");
+      continue;
+    }
+    for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
+      if (bp.TargetPos[k] != 0) {
+        Fail(point + " has a target " + Num(k) + " beyond its " + Num(bp.ChoiceCount) + " choices");
+      }
+    }
+    std::string line = "@branch " + Num(static_cast<long>(n)) +
+                       " start=" + Label(bp.StartPos, b + "-start", "the start of " + point);
+    line += " targets=";
+    for (int k = 1; k <= bp.ChoiceCount; ++k) {
+      line += (k > 1 ? "," : "") +
+              Label(bp.TargetPos[k], b + "-choice" + Num(k), "target " + Num(k) + " of " + point);
+    }
+    line += " continue=" + Label(bp.ContinuePos, b + "-continue", "the continuation of " + point);
+    BranchLines += line + "\n";
+  }
+}
+
+std::string TopicUnpacker::HeaderLines() const {
+  std::string out;
+  auto test = [&](const char* name, const std::string& title, const std::vector<std::string>& intro,
+                  bool flag, uint8_t marker) {
+    std::string n = name;
+    if (!title.empty()) out += Directive(n + "-title", title);
+    for (const auto& l : intro) out += Directive(n + "-intro", l);
+    if (flag && intro.empty()) out += "@" + n + "-intro-mark 89\n";
+    if (!flag && marker != 0) out += "@" + n + "-intro-mark " + Num(marker) + "\n";
+  };
+  test("pretest", H.PreTestTitle, H.PreTestIntro, H.PreTestIntroFlag, H.PreTestIntroMarker);
+  test("posttest", H.PostTestTitle, H.PostTestIntro, H.PostTestIntroFlag, H.PostTestIntroMarker);
+  return out + BranchLines;
+}
+
+std::string TopicUnpacker::Body() {
+  for (const auto& [i, name] : Labels) Before[i].push_back("@label " + name + "\n");
+  std::string out;
+  for (size_t i = 0; i <= Lines.size(); ++i) {
+    for (const auto& d : Before[i]) out += d;
+    if (i == Lines.size()) break;
+    auto page = Pages.find(i);
+    if (page != Pages.end()) {
+      out += page->second.empty() ? "@page\n" : Directive("page", page->second);
+    } else {
+      out += ScriptLineToSource(Lines[i].Text) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path,
                                        Reporter& r) {
   return Guard(path, r, [&]() -> std::optional<std::string> {
@@ -128,130 +282,12 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
     TopicFileHeader h = ReadTopicFileHeader(MemoryReader(bytes, pos));
     auto lines = SplitText(bytes, pos, path, r);
     if (!lines) return std::nullopt;
-    LineIndex at(*lines, bytes.size());
-    bool ok = true;
-    auto find = [&](int32_t position, const std::string& what) -> size_t {
-      auto i = at.Find(position);
-      if (!i) {
-        r.Error(
-            path, 1,
-            what + " is at byte " + Num(position) + ", which is not the start of a script line");
-        ok = false;
-        return 0;
-      }
-      return *i;
-    };
-    std::map<size_t, std::vector<std::string>> before;  // directives before line i
-    std::map<size_t, std::string> pages;                // line i is the page mark of a @page
-    auto inOrder = [&](const std::vector<int32_t>& positions, const std::string& what) {
-      for (size_t k = 0; k + 1 < positions.size(); ++k) {
-        if (positions[k + 1] < positions[k]) {
-          r.Error(path, 1,
-                  what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
-                      Num(static_cast<long>(k + 1)) +
-                      " in the file; the source gives them "
-                      "in file order");
-          ok = false;
-          return;
-        }
-      }
-    };
-    inOrder(h.PreTestPos, "pre-test question");
-    inOrder(h.PostTestPos, "post-test question");
-    for (size_t k = 0; k < h.PreTestPos.size(); ++k) {
-      before[find(h.PreTestPos[k], "pre-test question " + Num(static_cast<long>(k + 1)))].push_back(
-          "@pretest-question\n");
-    }
-    for (size_t k = 0; k < h.PostTestPos.size(); ++k) {
-      before[find(h.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))]
-          .push_back("@posttest-question\n");
-    }
-    before[find(h.TutorialStart, "the tutorial")].push_back("@tutorial\n");
-    for (size_t p = 0; p < h.PagePos.size(); ++p) {
-      std::string what = "page " + Num(static_cast<long>(p + 1));
-      size_t i = find(h.PagePos[p], what);
-      if (!ok) break;
-      if (i >= lines->size() || (*lines)[i].Text.empty() ||
-          static_cast<uint8_t>((*lines)[i].Text[0]) != kPageMark) {
-        r.Error(path, 1, what + " does not start with a page-mark line");
-        ok = false;
-      } else if (pages.count(i) || (p > 0 && h.PagePos[p] < h.PagePos[p - 1])) {
-        r.Error(path, 1, what + " is not after page " + Num(static_cast<long>(p)) + " in the file");
-        ok = false;
-      } else {
-        pages[i] = (*lines)[i].Text.substr(1);
-      }
-    }
-    // Branch points: one label a position, named after its first use.
-    std::map<size_t, std::string> labels;
-    auto label = [&](int32_t position, const std::string& name, const std::string& what) {
-      size_t i = find(position, what);
-      auto it = labels.find(i);
-      if (it != labels.end()) return it->second;
-      labels[i] = name;
-      return name;
-    };
-    std::string branches;
-    for (size_t n = 1; n <= h.BranchPoints.size(); ++n) {
-      const BranchPoint& bp = h.BranchPoints[n - 1];
-      std::string b = "b" + Num(static_cast<long>(n));
-      if (bp == BranchPoint{}) continue;  // the compiler leaves an undefined one empty
-      if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
-        r.Error(path, 1,
-                "branch point " + Num(static_cast<long>(n)) + " has " + Num(bp.ChoiceCount) +
-                    " choices; @branch takes 1 to 10 targets");
-        ok = false;
-        continue;
-      }
-      for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
-        if (bp.TargetPos[k] != 0) {
-          r.Error(path, 1,
-                  "branch point " + Num(static_cast<long>(n)) + " has a target " + Num(k) +
-                      " beyond its " + Num(bp.ChoiceCount) + " choices");
-          ok = false;
-        }
-      }
-      std::string line = "@branch " + Num(static_cast<long>(n)) + " start=" +
-                         label(bp.StartPos, b + "-start",
-                               "the start of branch point " + Num(static_cast<long>(n)));
-      line += " targets=";
-      for (int k = 1; k <= bp.ChoiceCount; ++k) {
-        line += (k > 1 ? "," : "") +
-                label(bp.TargetPos[k], b + "-choice" + Num(k),
-                      "target " + Num(k) + " of branch point " + Num(static_cast<long>(n)));
-      }
-      line += " continue=" + label(bp.ContinuePos, b + "-continue",
-                                   "the continuation of branch point " + Num(static_cast<long>(n)));
-      branches += line + "\n";
-    }
-    if (!ok) return std::nullopt;
-    for (const auto& [i, name] : labels) before[i].push_back("@label " + name + "\n");
-
-    std::string out = Header(path);
-    if (!h.PreTestTitle.empty()) out += Directive("pretest-title", h.PreTestTitle);
-    for (const auto& l : h.PreTestIntro) out += Directive("pretest-intro", l);
-    if (h.PreTestIntroFlag && h.PreTestIntro.empty()) out += "@pretest-intro-mark 89\n";
-    if (!h.PreTestIntroFlag && h.PreTestIntroMarker != 0) {
-      out += "@pretest-intro-mark " + Num(h.PreTestIntroMarker) + "\n";
-    }
-    if (!h.PostTestTitle.empty()) out += Directive("posttest-title", h.PostTestTitle);
-    for (const auto& l : h.PostTestIntro) out += Directive("posttest-intro", l);
-    if (h.PostTestIntroFlag && h.PostTestIntro.empty()) out += "@posttest-intro-mark 89\n";
-    if (!h.PostTestIntroFlag && h.PostTestIntroMarker != 0) {
-      out += "@posttest-intro-mark " + Num(h.PostTestIntroMarker) + "\n";
-    }
-    out += branches;
-    for (size_t i = 0; i <= lines->size(); ++i) {
-      for (const auto& d : before[i]) out += d;
-      if (i == lines->size()) break;
-      auto page = pages.find(i);
-      if (page != pages.end()) {
-        out += page->second.empty() ? "@page\n" : Directive("page", page->second);
-      } else {
-        out += ScriptLineToSource((*lines)[i].Text) + "\n";
-      }
-    }
-    return out;
+    TopicUnpacker u(h, *lines, bytes.size(), path, r);
+    u.Sections();
+    u.PageMarks();
+    u.Branches();
+    if (!u.Ok) return std::nullopt;
+    return Header(path) + u.HeaderLines() + u.Body();
   });
 }
 

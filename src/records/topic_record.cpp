@@ -1,4 +1,4 @@
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The progress file: byte-exact load and save, the record operations, the
 // file failures, and a save that never leaves tessarin.dat missing, short or
 // mixed, wherever it is interrupted.
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

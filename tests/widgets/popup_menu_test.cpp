@@ -1,8 +1,8 @@
-#include "progress/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.h"
+#include "../shell/shell_fixture.h"
 
 namespace tess::testing {
 namespace {

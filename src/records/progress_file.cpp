@@ -1,4 +1,4 @@
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "progress/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "progress/pick_list.h"
+#include "widgets/pick_list.h"
 
 #include <gtest/gtest.h>
 
-#include "shell_fixture.h"
+#include "../shell/shell_fixture.h"
 
 namespace tess::testing {
 namespace {

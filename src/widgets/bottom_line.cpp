@@ -1,4 +1,4 @@
-#include "progress/bottom_line.h"
+#include "widgets/bottom_line.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "quiz/answer_marks.h"
+#include "records/answer_marks.h"
 
 #include <algorithm>
 

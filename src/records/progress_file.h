@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 
 namespace tess {
 

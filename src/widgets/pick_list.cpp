@@ -1,4 +1,4 @@
-#include "progress/pick_list.h"
+#include "widgets/pick_list.h"
 
 #include <algorithm>
 #include <string_view>
