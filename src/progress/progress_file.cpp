@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "platform/saved_files.h"
 
 namespace tess {
 
@@ -112,6 +113,9 @@ void SaveProgress() {
   // rename possibly unrecorded on the disk, which is still a failed save.
   if (!StepAllowed(SaveStep::SyncDirectory) || !SyncDirectory())
     throw RuntimeError(kErrorWriteFailed);
+  // Returns only when a host that keeps files elsewhere (a browser's storage)
+  // has them, so a tab closed right after a save loses nothing.
+  if (!KeepSavedFile(name)) throw RuntimeError(kErrorWriteFailed);
 }
 
 void ResetTopic(int topic) {
