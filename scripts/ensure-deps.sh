@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libvterm-dev tmux)
+          libgtest-dev libgmock-dev libvterm-dev tmux vim)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/answer_marks.h"
+#include "records/answer_marks.h"
 #include "quiz/selector.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"

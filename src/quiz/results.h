@@ -1,12 +1,7 @@
-// The two bar-chart screens of scores: one topic's tests and quizzes, and the
-// single score of a matching exercise.
+// The bar-chart screen of a matching exercise's score.
 #pragma once
 
 namespace tess {
-
-// One topic's Pre-Test, Post-Test and quiz scores (the topic of
-// DisplayState.CurrentTopic); returns at once, without waiting.
-void ShowTopicResults();
 
 // The score of a matching exercise of count pairs with wrong of them matched
 // wrong, with its two comment lines; plays the right-answer tune for a full

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/script_file.h"
 #include "script/topic_progress.h"

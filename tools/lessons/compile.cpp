@@ -3,7 +3,7 @@
 #include "lessons/compile.h"
 
 #include "lessons/compile_common.h"
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {

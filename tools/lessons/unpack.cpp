@@ -8,7 +8,7 @@
 #include "lessons/script_check.h"
 #include "lessons/source_file.h"
 #include "platform/runtime_error.h"
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {
