@@ -83,13 +83,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   return args;
 }
 
-std::string ProgramPath(const char* argv0) {
-  std::error_code error;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self.string();
-  return std::filesystem::absolute(argv0, error).string();
-}
-
 // The start-up values an author expects before one section plays.
 void PlaySection(int section) {
   tess::ResetProgramState();
@@ -142,7 +135,7 @@ int main(int argc, char** argv) {
     if (args->Section) {
       PlaySection(*args->Section);
     } else {
-      status = tess::RunTutor(ProgramPath(argv[0]));
+      status = tess::RunTutor(argv[0] ? argv[0] : "");
     }
     tess::PresentScreen();
     if (args->Final) std::cout << host.Screen();
