@@ -101,13 +101,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   return args;
 }
 
-std::string ProgramPath(const char* argv0) {
-  std::error_code error;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self.string();
-  return std::filesystem::absolute(argv0, error).string();
-}
-
 // How printed screens look: the text and attribute blocks or ANSI text, and
 // with --svg each one also written as a numbered picture.
 tess::HeadlessPlatform::Options::ScreenPrinter MakePrinter(const Arguments& args) {
@@ -183,7 +176,7 @@ int main(int argc, char** argv) {
       }
       tess::PlayTargetAlone(*target);
     } else {
-      status = tess::RunTutor(ProgramPath(argv[0]));
+      status = tess::RunTutor(argv[0] ? argv[0] : "");
     }
     tess::PresentScreen();
     if (args->Final) std::cout << host.Screen();
