@@ -211,8 +211,11 @@ TEST_F(FileSearchTest, EachFileFailureNamesTheFileAndTheReason) {
       {"short progress file", [&] { std::ofstream(lessons_ / "tessarin.dat") << "short"; }, {},
        "key Esc\nkey Esc\n", -1,
        "tessarin: " + dir + "/tessarin.dat is not a progress file: 5 bytes, not 234\nRuntime error 100\n"},
-      {"no such course section", [] {}, {"--play-section", "250"}, "", -1,
-       "tessarin: " + dir + "/tessarin.bin has no course section 250\nRuntime error 106\n"},
+      {"damaged course file",
+       [&] { std::ofstream(lessons_ / "tessarin.bin", std::ios::binary) << std::string("\5\0\0\0\377", 5); },
+       {"--play-section", "1"}, "", -1,
+       "tessarin: " + dir +
+           "/tessarin.bin is damaged: a count or position in it is out of range\nRuntime error 106\n"},
       {"read-only progress file",
        [&] {
          if (Root()) {

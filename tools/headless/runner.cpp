@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,7 +16,9 @@
 #include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
+#include "platform/headless/screen_formats.h"
 #include "shell/file_search.h"
+#include "shell/play_target.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 
@@ -24,20 +27,25 @@ namespace {
 // Exit status when a key wait finds no input left (not a run-time error number).
 constexpr int kExitInputExhausted = 3;
 constexpr int kExitUsage = 64;
-
 constexpr int kExitInUse = 1;
 
 constexpr const char* kUsage =
     "usage: tessarin-headless [--keys FILE] [--no-mouse] [--mono] [--tones] [--final]\n"
-    "                         [--play-section N] [--data-dir DIR] [--progress FILE]\n"
+    "                         [--play-section N] [--play TARGET] [--ansi] [--svg DIR]\n"
+    "                         [--data-dir DIR] [--progress FILE]\n"
     "Runs TESSARIN on a virtual screen, clock and keyboard.\n"
     "  --keys FILE         input script, one event a line (key NAME, text WORDS,\n"
-    "                      mouse left|right|move DX DY, wait MS, at MS EVENT, snap)\n"
+    "                      mouse left|right|move DX DY|at COL ROW,\n"
+    "                      click COL ROW, wait MS, at MS EVENT, snap)\n"
     "  --no-mouse          no mouse driver present\n"
     "  --mono              a monochrome display\n"
     "  --tones             print each tone as 'tone T_MS HZ LEN_MS' when it ends\n"
     "  --final             print the screen when the run ends\n"
     "  --play-section N    play course section N of tessarin.bin instead of the menus\n"
+    "  --play TARGET       play one page or question and end: topicN:page:P,\n"
+    "                      topicN:pretest:Q, topicN:posttest:Q, course:S, help:T, sample:Q\n"
+    "  --ansi              print screens as 25 lines of ANSI text (colours as SGR escapes)\n"
+    "  --svg DIR           also write each printed screen as DIR/screen-001.svg, ...\n"
     "  --data-dir DIR      read the lessons from DIR\n"
     "  --progress FILE     keep the progress in FILE (made when missing)\n"
     "  --help, --version   print this help or the version and exit\n"
@@ -59,7 +67,9 @@ struct Arguments {
   bool Mono = false;
   bool Tones = false;
   bool Final = false;
-  std::optional<int> Section;
+  std::optional<std::string> Target;  // --play, or course:N for --play-section N
+  bool Ansi = false;
+  std::optional<std::string> SvgDir;
   std::optional<std::string> DataDir;
   std::optional<std::string> ProgressFile;
 };
@@ -79,8 +89,8 @@ std::optional<int> SectionNumber(const char* text) {
 // Returns the exit status when the runner should end at once.
 std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   enum {
-    kKeys = 256, kNoMouse, kMono, kTones, kFinal, kPlaySection, kDataDir, kProgress, kHelp,
-    kVersion
+    kKeys = 256, kNoMouse, kMono, kTones, kFinal, kPlaySection, kPlay, kAnsi, kSvg, kDataDir,
+    kProgress, kHelp, kVersion
   };
   static const option kOptions[] = {
       {"keys", required_argument, nullptr, kKeys},
@@ -89,6 +99,9 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       {"tones", no_argument, nullptr, kTones},
       {"final", no_argument, nullptr, kFinal},
       {"play-section", required_argument, nullptr, kPlaySection},
+      {"play", required_argument, nullptr, kPlay},
+      {"ansi", no_argument, nullptr, kAnsi},
+      {"svg", required_argument, nullptr, kSvg},
       {"data-dir", required_argument, nullptr, kDataDir},
       {"progress", required_argument, nullptr, kProgress},
       {"help", no_argument, nullptr, kHelp},
@@ -104,10 +117,16 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       case kMono: args.Mono = true; break;
       case kTones: args.Tones = true; break;
       case kFinal: args.Final = true; break;
-      case kPlaySection:
-        args.Section = SectionNumber(optarg);
-        if (!args.Section) return Usage(std::cerr, kExitUsage);
+      case kPlaySection: {
+        auto n = SectionNumber(optarg);
+        if (!n) return Usage(std::cerr, kExitUsage);
+        args.Target = "course:" + std::to_string(*n);
         break;
+      }
+      case kPlay: args.Target = optarg; break;
+      case kAnsi: args.Ansi = true; break;
+      // Made absolute now: the run goes on in the lessons folder.
+      case kSvg: args.SvgDir = std::filesystem::absolute(optarg).string(); break;
       case kDataDir: args.DataDir = optarg; break;
       case kProgress: args.ProgressFile = optarg; break;
       case 'h':
@@ -127,17 +146,21 @@ std::string ProgramPath(const char* argv0) {
   return std::filesystem::absolute(argv0, error).string();
 }
 
-// The start-up values an author expects before one section plays.
-void PlaySection(int section) {
-  tess::ResetProgramState();
-  tess::SetColours(tess::DisplayState.Fg, tess::DisplayState.Bg);
-  tess::ClearScreen();
-  tess::MoveCursor(1, 1);
-  if (std::filesystem::exists(tess::ProgressFilePath())) tess::LoadProgress();
-  tess::PlayCourseSection(section);
+// How printed screens look: the text and attribute blocks or ANSI text, and
+// with --svg each one also written as a numbered picture.
+tess::HeadlessPlatform::Options::ScreenPrinter MakePrinter(const Arguments& args) {
+  auto text = args.Ansi ? tess::FormatAnsiScreen : tess::FormatScreen;
+  if (!args.SvgDir) return text;
+  auto count = std::make_shared<int>(0);
+  std::string dir = *args.SvgDir;
+  return [text, count, dir](const tess::ScreenCells& cells, const tess::CursorState& cursor,
+                            int64_t timeMs) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/screen-%03d.svg", ++*count);
+    std::ofstream(dir + name, std::ios::binary) << tess::FormatSvgScreen(cells);
+    return text(cells, cursor, timeMs);
+  };
 }
-
-}  // namespace
 
 // Settles the lessons folder and the progress file as the tutor does; returns
 // the exit status when the run cannot start.
@@ -163,6 +186,8 @@ void PrintRuntimeError(const tess::RuntimeError& e) {
   std::cout << "Runtime error " << e.Number << "\n";
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
   Arguments args;
   if (auto status = ParseArguments(argc, argv, args)) return *status;
@@ -173,6 +198,16 @@ int main(int argc, char** argv) {
   options.Mono = args.Mono;
   options.PrintTones = args.Tones;
   options.Out = &std::cout;
+  options.Printer = MakePrinter(args);
+  if (args.SvgDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*args.SvgDir, error);
+    if (error) {
+      std::cerr << "tessarin-headless: cannot make " << *args.SvgDir << ": " << error.message()
+                << "\n";
+      return kExitUsage;
+    }
+  }
   tess::HeadlessPlatform host(options);
 
   if (args.KeysFile) {
@@ -201,8 +236,15 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     tess::InitToolkit(host);
-    if (args.Section) {
-      PlaySection(*args.Section);
+    if (args.Target) {
+      std::string error;
+      auto target = tess::ParsePlayTarget(*args.Target, error);
+      if (target) error = tess::CheckPlayTarget(*target);
+      if (!error.empty()) {
+        std::cerr << "tessarin-headless: " << error << "\n";
+        return kExitUsage;
+      }
+      tess::PlayTargetAlone(*target);
     } else {
       status = tess::RunTutor(programPath);
     }
