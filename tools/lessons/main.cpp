@@ -1,5 +1,9 @@
 // tessarin-lessons: lesson sources to content files and back.
+#include <getopt.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -192,8 +196,32 @@ std::string Count(size_t n, const char* word) {
 
 }  // namespace
 
+// The tool's own options, before the verb. Returns the exit status when the
+// tool should end at once; optind is left at the verb.
+std::optional<int> ParseToolOptions(int argc, char** argv) {
+  enum { kHelp = 256, kVersion };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
+  int option;
+  // "+": the verb and everything after it are the verb's.
+  while ((option = getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case 'h':
+      case kHelp: std::cout << kToolHelp; return 0;
+      case kVersion: std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n"; return 0;
+      default: return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
+    }
+  }
+  return std::nullopt;
+}
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = ParseToolOptions(argc, argv)) return *status;
+  std::vector<std::string> args(argv + optind, argv + argc);
   if (args.empty()) return Usage("no verb given", kToolHelp);
   std::string verb = args.front();
   args.erase(args.begin());

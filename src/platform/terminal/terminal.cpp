@@ -264,7 +264,7 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
     return false;
   }
   // From here on a signal gives the terminal back: what to write for it.
-  mouse_ = !Cap("kmous").empty();
+  mouse_ = options.Mouse && !Cap("kmous").empty();
   std::string restore;
   if (mouse_) restore += kMouseOff;
   restore += CursorStyle(0) + Cap("rmkx") + Cap("sgr0") + Cap("cnorm") + Cap("rmcup");
@@ -292,7 +292,7 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
   def_prog_mode();
 
   const char* noColour = std::getenv("NO_COLOR");
-  bool colours = has_colors() && !(noColour && *noColour);
+  bool colours = !options.Mono && has_colors() && !(noColour && *noColour);
   if (colours) start_color();
   palette_ = ChoosePalette(colours ? COLORS : 0, colours ? COLOR_PAIRS : 0, !colours);
   for (const ColourPair& p : PairsOf(palette_)) {

@@ -25,6 +25,8 @@ class TerminalPlatform : public Platform {
  public:
   struct Options {
     std::string AudioDevice = "default";  // empty: no sound
+    bool Mouse = true;   // false: no mouse driver, whatever the terminal offers
+    bool Mono = false;   // true: a monochrome display, whatever the terminal offers
   };
 
   ~TerminalPlatform() override;
