@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.h"
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
