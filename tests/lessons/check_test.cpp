@@ -159,7 +159,7 @@ const std::vector<CheckCase> kCourseCases = {
      "extra 4 is not a checking mode", E},
     {"GuidedModeLetter", "course.lesson", Course("#QT,N,x,1,2,1\na\nb\n"), kCourseBody,
      "extra x is not a checking mode", E},
-    {"RobotQuestionLines", "course.lesson", Course("#QQ,R,4\nq\nq\nq\nq\nshown\nx\n#X\n"),
+    {"RobotQuestionLines", "course.lesson", Course("#QQ,R,4\nq\nq\nq\nq\nshown\nxy\n#X\n"),
      kCourseBody, "the robot layout has room for 3"},
     {"WindowQuestionLines", "course.lesson",
      Course("#QQ,B,13\n" + Repeat("q\n", 13) + "shown\nx\n#X\n"), kCourseBody, "only 12 are read"},
@@ -167,11 +167,11 @@ const std::vector<CheckCase> kCourseCases = {
      "has an empty entry: every answer counts as right"},
     {"EmptyAcceptedLine", "course.lesson", Course("#QQ,B,1\nq\nshown\n\n#X\n"), kCourseBody + 3,
      "has an empty entry"},
-    {"SixAcceptedEntries", "course.lesson", Course("#QQ,B,1\nq\nshown\n1,2,3,4,5,6\n#X\n"),
+    {"SixAcceptedEntries", "course.lesson", Course("#QQ,B,1\nq\nshown\n10,20,30,40,50,60\n#X\n"),
      kCourseBody + 3, "only the first five count"},
-    {"ShownAnswerCut", "course.lesson", Course("#QQ,B,1\nq\n" + std::string(39, 's') + "\nx\n#X\n"),
+    {"ShownAnswerCut", "course.lesson", Course("#QQ,B,1\nq\n" + std::string(39, 's') + "\nxy\n#X\n"),
      kCourseBody + 2, "only the first 38 are kept"},
-    {"QuestionLineEscapes", "course.lesson", Course("#QQ,B,1\n~Cq\nshown\nx\n#X\n"),
+    {"QuestionLineEscapes", "course.lesson", Course("#QQ,B,1\n~Cq\nshown\nxy\n#X\n"),
      kCourseBody + 1, "question lines take no escapes"},
     {"ButtonLettersOver8", "course.lesson", Course("#WPPP\n#X\n"), kCourseBody,
      "the letters add up to 13"},
@@ -404,6 +404,49 @@ TEST(Checks, SilentOnCleanSources) {
     Compiled c = CompileText(file, source);
     EXPECT_TRUE(c.Diagnostics.empty()) << file << ":\n" << c.Messages();
     EXPECT_FALSE(c.Bytes.empty());
+  }
+}
+
+// The accepted answers of a typed question, judged as the program judges a
+// student's answer: the decimal form a student types for a fraction, and
+// answers of one character.
+TEST(Checks, AcceptedAnswerForms) {
+  struct Row {
+    const char* Accepted;
+    const char* Warning;  // a part of the one warning; empty for none
+  };
+  const Row rows[] = {
+      {"3/4", "the accepted answer 3/4 is 0.75 as a decimal, and that is marked wrong: list 0.75"},
+      {"3/4,.75", "3/4 is 0.75 as a decimal"},  // ".75" does not accept "0.75"
+      {"3/4,0.75,.75", ""},
+      {"3/4, 0.75", "3/4 is 0.75 as a decimal"},  // the blank is part of the entry
+      {"-3/4", "-3/4 is -0.75 as a decimal"},
+      {"6/4,1.5", ""},
+      {"6/4", "6/4 is 1.5 as a decimal"},
+      {"x = 4/2", ""},
+      {"4/2,10", "4/2 is 2 as a decimal"},
+      {"1/8,0.125", ""},
+      {"7/20", "7/20 is 0.35"},
+      {"1/3,2/6", ""},
+      {"3/0,12", ""},
+      {"5", "every accepted answer on this line is one character long"},
+      {"5, x", "one character long"},
+      {"5,10", ""},
+      {"-5", ""},
+  };
+  for (const auto& row : rows) {
+    Compiled c =
+        CompileText("course.lesson", Course(std::string("#QQ,B,1\nq\nshown\n") + row.Accepted +
+                                            "\n#X\n"));
+    std::string expected = row.Warning;
+    if (expected.empty()) {
+      EXPECT_TRUE(c.Diagnostics.empty()) << row.Accepted << "\n" << c.Messages();
+      continue;
+    }
+    ASSERT_EQ(c.Diagnostics.size(), 1u) << row.Accepted << "\n" << c.Messages();
+    EXPECT_EQ(c.Diagnostics[0].Line, kCourseBody + 3);
+    EXPECT_NE(c.Diagnostics[0].Message.find(expected), std::string::npos)
+        << row.Accepted << "\n" << c.Messages();
   }
 }
 

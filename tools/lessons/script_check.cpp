@@ -1,9 +1,11 @@
 #include "lessons/script_check.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 #include "lessons/source_file.h"
+#include "quiz/typed_question.h"
 #include "script/content_format.h"
 #include "script/interpreter.h"
 
@@ -115,6 +117,7 @@ class Checker {
   void CheckEscapes(size_t i, std::string_view text);
   void CheckLiteralTilde(size_t i, std::string_view text, const std::string& what);
   void CheckCut(size_t i, std::string_view text, size_t limit, const std::string& what);
+  void CheckAnswerForms(size_t i, std::string_view line);
 
   size_t Picture(size_t i, const CommandMatch& m, const std::string& name, int limit, int width);
 
@@ -440,6 +443,45 @@ void Checker::CheckCut(size_t i, std::string_view text, size_t limit, const std:
   }
 }
 
+std::string Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// The exact decimal form of a fraction "[-]a/b", if it has one: "0.75" for
+// 3/4, "2" for 4/2; nullopt for 1/3 or for anything but a fraction.
+std::optional<std::string> DecimalForm(std::string_view entry) {
+  std::string s = Trim(entry);
+  bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.erase(0, 1);
+  size_t slash = s.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  std::string top = s.substr(0, slash), bottom = s.substr(slash + 1);
+  auto digits = [](const std::string& d) {
+    return !d.empty() && d.size() <= 6 &&
+           std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(top) || !digits(bottom)) return std::nullopt;
+  long a = std::stol(top), b = std::stol(bottom);
+  if (b == 0) return std::nullopt;
+  // Exact as a decimal when the bottom, in lowest terms, has no factor but 2 and 5.
+  long rest = b / std::gcd(a, b);
+  while (rest % 2 == 0) rest /= 2;
+  while (rest % 5 == 0) rest /= 5;
+  if (rest != 1) return std::nullopt;
+  int places = 0;
+  long scale = 1;
+  while ((a * scale) % b != 0) scale *= 10, ++places;
+  long scaled = a * scale / b;
+  std::string out = std::to_string(scaled / scale);
+  if (places > 0) {
+    std::string fraction = std::to_string(scaled % scale);
+    out += "." + std::string(static_cast<size_t>(places) - fraction.size(), '0') + fraction;
+  }
+  return (negative && a != 0 ? "-" : "") + out;
+}
+
 // The commands that read script lines after their own, by form key; the
 // reference's "Lines it reads" column of the command table must name exactly
 // these (a test holds them together).
@@ -625,6 +667,7 @@ size_t Checker::TypedQuestion(size_t i, const CommandMatch& m, const std::string
   }
   for (const auto& e : entries)
     CheckCut(accepted, e, 30, "the accepted answer \"" + Show(e) + "\"");
+  CheckAnswerForms(accepted, Text(accepted));
   return f.Next;
 }
 
@@ -749,6 +792,27 @@ size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& nam
     }
   }
   return f.Next;
+}
+
+// What a student is likely to type and the program would judge otherwise
+// than the author meant: a fraction's decimal form that is not accepted, and
+// answers so short that a slip of a key gives them.
+void Checker::CheckAnswerForms(size_t i, std::string_view line) {
+  std::vector<std::string> accepted = tess::SplitAcceptedAnswers(line);
+  bool allShort = !accepted.empty();
+  for (const auto& entry : accepted) {
+    allShort = allShort && Trim(entry).size() == 1;
+    auto decimal = DecimalForm(entry);
+    if (decimal && !AnswerMatches(*decimal, accepted)) {
+      Warn(i, "the accepted answer " + Show(Trim(entry)) + " is " + *decimal +
+                  " as a decimal, and that is marked wrong: list " + *decimal + " too");
+    }
+  }
+  if (allShort) {
+    Warn(i,
+         "every accepted answer on this line is one character long, an answer easily typed by "
+         "accident: ask for something longer");
+  }
 }
 
 void Checker::Effect(size_t i, const CommandMatch& m, const std::string& name) {
