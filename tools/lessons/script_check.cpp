@@ -337,7 +337,10 @@ size_t Checker::Command(size_t i) {
   for (size_t k = 0; k < candidates.size(); ++k) {
     forms += (k == 0 ? "" : " or ") + std::string("#") + candidates[k]->Form;
   }
-  Warn(i, Show(text) + " does not match " + forms);
+  bool blank = arguments.find(", ") != std::string_view::npos ||
+               arguments.find(" ,") != std::string_view::npos;
+  Warn(i, Show(text) + " does not match " + forms +
+              (blank ? " (a blank inside the field list: remove the blank after the comma)" : ""));
   for (const auto* form : candidates) {
     if (auto m = LooseMatch(*form, arguments)) return Dispatch(i, *m, true);
   }
@@ -380,6 +383,16 @@ void Checker::CheckFields(size_t i, const CommandMatch& m) {
   const std::string name = "#" + m.Form->Key;
   for (const auto& [field, text] : m.Fields) {
     const FieldInfo* info = FindField(field);
+    if (info && info->Kind == FieldKind::Rest) continue;
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+      bool leading = text.front() == ' ';
+      std::string where = !leading                                        ? "before the comma"
+                          : Text(i).find("," + text) != std::string::npos ? "after the comma"
+                                                                          : "before it";
+      Warn(i, name + ": " + field + " \"" + Show(text) + "\" holds a blank: remove the blank " +
+                  where + " (fields are separated by commas alone)");
+      continue;
+    }
     if (info && info->Kind != FieldKind::Number) continue;
     auto v = NumberValue(text);
     if (!v) {
@@ -716,7 +729,8 @@ size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::strin
   while (next < u_.Lines.size() && u_.Lines[next].Hint) ++next;
   std::string hint = m.Get("hint");
   if (next == f.Next && (hint.empty() || hint[0] != 'N')) {
-    Warn(i, name + ": the HINT button shows \"No hint for this question.\": add @hint lines after "
+    Warn(i, name +
+                ": the HINT button shows \"No hint for this question.\": add @hint lines after "
                 "the answers, or start the hint field with N for no button");
   }
   return next;
@@ -764,7 +778,8 @@ size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& nam
   int count = Value(m, "count"), mode = Value(m, "mode"), quiz = Value(m, "quiz");
   if (count < 1 || count > 10) Warn(i, name + ": count " + Num(count) + " is not 1 to 10");
   if (mode < 1 || mode > 3)
-    Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: the exercise runs as mode 1 (practice, no score)");
+    Warn(i, name + ": mode " + Num(mode) +
+                " is not 1, 2 or 3: the exercise runs as mode 1 (practice, no score)");
   if (quiz < 1 || quiz > 6)
     Warn(i, name + ": quiz " + Num(quiz) + " is not 1 to 6: the score is not kept");
   Following f{i, name, i + 1};
