@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "                         [--play-section N] [--play TARGET] [--ansi] [--svg DIR]\n"
     "Runs TESSARIN on a virtual screen, clock and keyboard in the current directory.\n"
     "  --keys FILE         input script, one event a line (key NAME, text WORDS,\n"
-    "                      mouse left|right|move DX DY, wait MS, at MS EVENT, snap)\n"
+    "                      mouse left|right|move DX DY|at COL ROW,\n"
+    "                      click COL ROW, wait MS, at MS EVENT, snap)\n"
     "  --no-mouse          no mouse driver present\n"
     "  --mono              a monochrome display\n"
     "  --tones             print each tone as 'tone T_MS HZ LEN_MS' when it ends\n"
@@ -98,13 +99,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     }
   }
   return args;
-}
-
-std::string ProgramPath(const char* argv0) {
-  std::error_code error;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self.string();
-  return std::filesystem::absolute(argv0, error).string();
 }
 
 // How printed screens look: the text and attribute blocks or ANSI text, and
@@ -182,7 +176,7 @@ int main(int argc, char** argv) {
       }
       tess::PlayTargetAlone(*target);
     } else {
-      status = tess::RunTutor(ProgramPath(argv[0]));
+      status = tess::RunTutor(argv[0] ? argv[0] : "");
     }
     tess::PresentScreen();
     if (args->Final) std::cout << host.Screen();
