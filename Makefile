@@ -29,13 +29,14 @@ asan-test: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# The script engine's fuzz target, with clang's libFuzzer:
-#   build-fuzz/fuzz/fuzz_script -max_total_time=600 $PWD/NEW_DIR $PWD/fuzz/corpus
-# (absolute paths: the harness plays each input in a folder of its own)
+# The fuzz targets, with clang's libFuzzer, every library instrumented, e.g.
+#   cd build-fuzz/fuzz && ./fuzz_script -max_total_time=600 NEW_DIR ../../fuzz/corpus/fuzz_script
+FUZZ_TARGETS = fuzz_script fuzz_course fuzz_topic fuzz_help fuzz_sample fuzz_progress \
+               fuzz_lesson_source fuzz_unpack
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 
 # The web edition: build-web/ holds the whole page (index.html, tessarin.js,
 # tessarin.wasm, tessarin.data), built with emscripten in build-wasm/; the

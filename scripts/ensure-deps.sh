@@ -10,7 +10,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libvterm-dev tmux)
+          libgtest-dev libgmock-dev libvterm-dev tmux vim)
 mode="${1:-}"
 case "$mode" in
   "") ;;

@@ -26,6 +26,11 @@ void AppendUtf8(std::string& out, char32_t cp);
 // A code-page-437 string as UTF-8 (0x00 shown as a plain blank).
 std::string Cp437ToUtf8(std::string_view text);
 
+// The code point of the UTF-8 character at utf8[i] (i < size), i moved past
+// it; nullopt for bytes that are not the character's shortest form, a
+// surrogate or beyond U+10FFFF (i then past the bytes read).
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, size_t& i);
+
 // Decodes UTF-8 into code page 437. On a character that has no code-page-437
 // form, or malformed UTF-8, returns nullopt and sets badOffset (the byte offset
 // in utf8 where the character starts).

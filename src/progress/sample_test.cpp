@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "progress/key_sets.h"
+#include "widgets/key_sets.h"
 #include "progress/topic_flow.h"
-#include "quiz/answer_marks.h"
+#include "records/answer_marks.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"

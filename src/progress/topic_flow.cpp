@@ -2,12 +2,12 @@
 #include "progress/topic_flow.h"
 
 #include <algorithm>
-#include <initializer_list>
 
-#include "progress/key_sets.h"
-#include "progress/progress_file.h"
-#include "quiz/answer_marks.h"
-#include "quiz/results.h"
+#include "widgets/key_sets.h"
+#include "widgets/text_window.h"
+#include "records/progress_file.h"
+#include "records/answer_marks.h"
+#include "progress/topic_results.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
@@ -19,19 +19,6 @@ namespace {
 
 constexpr std::string_view kTutorialTitle = "* * *  TUTORIAL  * * *";
 constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kYellow = 14;
-
-struct TextAt {
-  int Row;
-  std::string_view Text;
-};
-
-// A dialogue window in its colours with its texts in one column; the caller
-// waits and closes it.
-void OpenTextWindow(int x1, int y1, int x2, int y2, int fg, int bg, int column,
-                    std::initializer_list<TextAt> texts) {
-  OpenWindow(x1, y1, x2, y2, fg, bg, 2);
-  for (const TextAt& t : texts) PutText(column, t.Row, fg, bg, t.Text);
-}
 
 // Screens F and G: a yellow-on-blue question answered with Y or N.
 bool AskYesNoOnBlue(std::string_view question) {
@@ -143,11 +130,6 @@ int QuestionCount(uint8_t count) { return std::min<int>(count, kMaxTestQuestions
 }  // namespace
 
 bool IsTopicNumber(int t) { return t >= 1 && t <= kTopicCount; }
-
-void ShowTitle(std::string_view title) {
-  SetScriptLine(title);
-  ShowTitleBar();
-}
 
 int LowQuizCount(int t) {
   const TopicRecord& r = ProgressTable[t];

@@ -20,9 +20,6 @@ constexpr int kLowQuizScore = 6;    // a quiz below this is a low quiz
 
 bool IsTopicNumber(int t);
 
-// ScriptLine := title, then the title bar.
-void ShowTitle(std::string_view title);
-
 void EnterTopic();
 void RunPreTest();
 void RunPostTest();

@@ -3,7 +3,7 @@
 // and warns when an earlier topic is unfinished.
 #pragma once
 
-#include "progress/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 namespace tess {
 

@@ -1,5 +1,5 @@
 // #F: the end of a topic's tutorial, recorded and saved at once.
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "script/commands.h"
 #include "script/script_file.h"
 #include "script/topic_progress.h"

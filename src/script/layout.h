@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tess {
 
@@ -13,6 +14,9 @@ extern std::string LastTitle;
 // Shows the title in ScriptLine ("fg,bg," in front sets its colours; empty
 // shows LastTitle again) on rows 1 to 3; ends with the cursor at 1, 4.
 void ShowTitleBar();
+
+// Shows title (with the same colour prefix rule) as ShowTitleBar does.
+void ShowTitle(std::string_view title);
 
 // Waits about (durationMs div 100 - 1) x 100 ms in 100 ms steps; a key
 // (consumed) or a mouse button ends it early. Below 200 it returns at once.

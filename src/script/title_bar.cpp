@@ -34,6 +34,11 @@ void ShowTitleBar() {
   MoveCursor(1, 4);
 }
 
+void ShowTitle(std::string_view title) {
+  SetScriptLine(title);
+  ShowTitleBar();
+}
+
 void TitleCommand() { ShowTitleBar(); }
 
 }  // namespace tess

@@ -1,6 +1,6 @@
 #include "script/topic_progress.h"
 
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
 

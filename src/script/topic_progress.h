@@ -3,7 +3,7 @@
 // topic 1 to 3 is playing; course-file sections leave the progress alone.
 #pragma once
 
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 
 namespace tess {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/pick_list.h"
+#include "widgets/pick_list.h"
 #include "screen/screen.h"
 #include "script/script_file.h"
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "progress/menu_page.h"
 #include "progress/report_card.h"
 #include "progress/restart_retake.h"
 #include "progress/sample_test.h"
@@ -102,11 +103,7 @@ void InitMenus() {
 }
 
 void MenuScreen(const MenuDef& menu, std::string_view title, int& choice) {
-  SetBackground(1);
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  SetScriptLine(title);
-  ShowTitleBar();
-  ShowBottomLine();
+  MenuPageBackground(title);
   int resultCode = 0;
   ShowMenu(menu, false, choice, resultCode);
   ClearPageForChoice();
@@ -155,8 +152,7 @@ void RunOptionHelpMenu() {
   for (;;) {
     SetBackground(7);
     ClearScreen();
-    SetScriptLine(OptionHelpMenuTitle);
-    ShowTitleBar();
+    ShowTitle(OptionHelpMenuTitle);
     int resultCode = 0;
     ShowMenu(OptionHelpMenu, false, choice, resultCode);
     ClearScreen();

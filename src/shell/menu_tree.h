@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "progress/popup_menu.h"
+#include "widgets/popup_menu.h"
 
 namespace tess {
 

@@ -1,8 +1,8 @@
 #include "shell/program_state.h"
 
-#include "progress/pick_list.h"
-#include "progress/progress_file.h"
-#include "quiz/answer_marks.h"
+#include "widgets/pick_list.h"
+#include "records/progress_file.h"
+#include "records/answer_marks.h"
 #include "quiz/quiz_command.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"

@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
-#include "progress/pick_list.h"
-#include "progress/progress_file.h"
+#include "widgets/pick_list.h"
+#include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/bottom_line.h"
+#include "widgets/bottom_line.h"
 
 namespace tess {
 

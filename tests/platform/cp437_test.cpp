@@ -35,11 +35,62 @@ TEST(Cp437, Utf8RoundTripAndErrors) {
   EXPECT_EQ(Utf8ToCp437(utf8), all);
 
   size_t bad = 99;
-  EXPECT_FALSE(Utf8ToCp437("ab€c", &bad));   // the euro sign has no code-page-437 form
+  EXPECT_FALSE(Utf8ToCp437("ab€c", &bad));  // the euro sign has no code-page-437 form
   EXPECT_EQ(bad, 2u);
   EXPECT_FALSE(Utf8ToCp437("a\xC3", &bad));  // cut-off sequence
   EXPECT_EQ(bad, 1u);
-  EXPECT_EQ(Utf8ToCp437(" "), std::string(" "));   // a space is 0x20, never 0x00
+  EXPECT_EQ(Utf8ToCp437(" "), std::string(" "));  // a space is 0x20, never 0x00
+}
+
+// Only the shortest form of a code point is UTF-8: a longer spelling of "A"
+// or "/" must not slip through as that character, nor may a surrogate.
+TEST(Cp437, MalformedUtf8IsRejectedWhereItStarts) {
+  struct Row {
+    const char* Bytes;
+    size_t Bad;
+    const char* What;
+  };
+  const Row rows[] = {
+      {"x\xC1\x81", 1, "overlong A in two bytes"},
+      {"x\xC0\xAF", 1, "overlong / in two bytes"},
+      {"\xE0\x81\x81", 0, "overlong A in three bytes"},
+      {"ab\xE0\x9F\xBF", 2, "overlong U+07FF in three bytes"},
+      {"\xF0\x8F\xBF\xBF", 0, "overlong U+FFFF in four bytes"},
+      {"\xED\xA0\x80", 0, "surrogate U+D800"},
+      {"a\xED\xBF\xBF", 1, "surrogate U+DFFF"},
+      {"\xF4\x90\x80\x80", 0, "U+110000, beyond Unicode"},
+      {"\xF8\x88\x80\x80\x80", 0, "a five-byte lead"},
+      {"A\x80", 1, "a lone continuation byte"},
+      {"\xE2\x96", 0, "a sequence cut short"},
+  };
+  for (const auto& r : rows) {
+    size_t bad = 99;
+    EXPECT_FALSE(Utf8ToCp437(r.Bytes, &bad)) << r.What;
+    EXPECT_EQ(bad, r.Bad) << r.What;
+  }
+}
+
+TEST(Cp437, DecodesEachLengthUpToItsBounds) {
+  struct Row {
+    const char* Bytes;
+    char32_t Cp;
+  };
+  const Row rows[] = {{"\x7F", 0x7F},
+                      {"\xC2\x80", 0x80},
+                      {"\xDF\xBF", 0x7FF},
+                      {"\xE0\xA0\x80", 0x800},
+                      {"\xEF\xBF\xBF", 0xFFFF},
+                      {"\xF0\x90\x80\x80", 0x10000},
+                      {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+                      {"\xEE\x80\x80", 0xE000}};
+  for (const auto& r : rows) {
+    std::string_view bytes(r.Bytes);
+    size_t i = 0;
+    auto cp = DecodeUtf8(bytes, i);
+    ASSERT_TRUE(cp) << std::hex << static_cast<uint32_t>(r.Cp);
+    EXPECT_EQ(static_cast<uint32_t>(*cp), static_cast<uint32_t>(r.Cp));
+    EXPECT_EQ(i, bytes.size());
+  }
 }
 
 TEST(Cp437, AsciiFallbackIsPrintable) {
@@ -50,8 +101,8 @@ TEST(Cp437, AsciiFallbackIsPrintable) {
       EXPECT_EQ(a, static_cast<char>(b));
     }
   }
-  EXPECT_EQ(Cp437ToAscii(0xC4), '-');   // ─
-  EXPECT_EQ(Cp437ToAscii(0xBA), '|');   // ║
+  EXPECT_EQ(Cp437ToAscii(0xC4), '-');  // ─
+  EXPECT_EQ(Cp437ToAscii(0xBA), '|');  // ║
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "run_support.h"
 
 namespace tess::testing {

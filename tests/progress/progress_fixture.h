@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../shell/shell_fixture.h"
-#include "progress/progress_file.h"
-#include "quiz/answer_marks.h"
+#include "records/progress_file.h"
+#include "records/answer_marks.h"
 #include "quiz/quiz_command.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"

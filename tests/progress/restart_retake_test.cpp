@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/pick_list.h"
+#include "widgets/pick_list.h"
 #include "progress_fixture.h"
 
 namespace tess::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "progress/key_sets.h"
+#include "widgets/key_sets.h"
 #include "progress_fixture.h"
 #include "script/layout.h"
 

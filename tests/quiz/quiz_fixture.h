@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/progress_file.h"
-#include "quiz/answer_marks.h"
+#include "records/progress_file.h"
+#include "records/answer_marks.h"
 #include "quiz/matching.h"
 #include "quiz/quiz_command.h"
 #include "screen/screen.h"
@@ -97,5 +97,27 @@ inline std::string Choose(int item) {
   for (int i = 1; i < item; ++i) s += "key Space\n";
   return s + "key Enter\n";
 }
+
+inline constexpr uint8_t kBlock = 219;
+
+// A results chart on the screen: its bar blocks by colour and by area.
+class ChartTest : public QuizTest {
+ protected:
+  TopicRecord& Topic() {
+    DisplayState.CurrentTopic = 2;
+    return ProgressTable[2];
+  }
+  // Whether the cell is a bar block in the colour fg on black.
+  static bool Block(int col, int row, int fg) {
+    return CellAt(col, row).Ch == kBlock && CellAt(col, row).Attr == MakeAttr(fg, 0);
+  }
+  static int BlocksAbove(int row1, int row2, int col1, int col2) {
+    int n = 0;
+    for (int row = row1; row <= row2; ++row) {
+      for (int col = col1; col <= col2; ++col) n += CellAt(col, row).Ch == kBlock;
+    }
+    return n;
+  }
+};
 
 }  // namespace tess::testing

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/answer_marks.h"
+#include "records/answer_marks.h"
 #include "quiz_fixture.h"
 
 namespace tess::testing {

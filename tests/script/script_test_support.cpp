@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"

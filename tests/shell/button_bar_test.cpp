@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress/progress_file.h"
+#include "records/progress_file.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
 #include "shell/help_viewer.h"

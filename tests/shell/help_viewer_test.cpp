@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.h"
-#include "progress/pick_list.h"
+#include "widgets/pick_list.h"
 #include "script/interpreter.h"
 #include "shell/button_bar.h"
 #include "shell_fixture.h"

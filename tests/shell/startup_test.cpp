@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.h"
-#include "progress/pick_list.h"
-#include "progress/progress_file.h"
+#include "widgets/pick_list.h"
+#include "records/progress_file.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
 #include "shell/help_viewer.h"

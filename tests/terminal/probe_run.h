@@ -23,6 +23,7 @@ class ProbeRun {
   // The last report line starting with prefix, or empty.
   std::string LastReport(const std::string& prefix) const;
   size_t ReportCount(const std::string& prefix) const;
+  std::vector<std::string> ReportLines() const { return report_.Lines(); }
   std::string Stderr() const;
   const std::string& ReportPath() const { return report_.Path(); }
 

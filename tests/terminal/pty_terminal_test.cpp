@@ -140,17 +140,81 @@ TEST(TerminalKeys, EveryKindOfKeyAndMouseAction) {
   EXPECT_EQ(KeyFor(run, "2P"), 212);
   EXPECT_EQ(run.ReportCount("key "), before + 1);
 
-  // The pointer counts from where it was when GetKey began: the first report
-  // places it, then three rows down is "mouse moved down".
-  run.Pty.Send("\x1b[<35;5;5M");
-  run.Pty.Pump(50);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;5;8M"), 129);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;1;8M"), 130);  // and then four columns left
+  // The terminal knows where the pointer is: its moves point at what a
+  // selector shows and are no keys of their own, however far they go.
+  size_t keysBefore = run.ReportCount("key ");
+  run.Pty.Send("\x1b[<35;5;5M\x1b[<35;5;8M\x1b[<35;1;8M\x1b[<35;70;20M");
+  run.Pty.Pump(200);
+  EXPECT_EQ(run.ReportCount("key "), keysBefore);
 
   // Esc comes within a few tens of milliseconds.
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(KeyFor(run, "\x1b"), 27);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms);
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+// The report lines that the probe writes after bytes are sent, once count of
+// them have come and nothing more follows.
+std::vector<std::string> ReportsAfter(ProbeRun& run, const std::string& bytes, size_t count) {
+  size_t before = run.ReportLines().size();
+  run.Pty.Send(bytes);
+  run.Pty.PumpUntil([&] { return run.ReportLines().size() >= before + count; }, 3000);
+  run.Pty.Pump(50);
+  std::vector<std::string> lines = run.ReportLines();
+  return std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end());
+}
+
+std::string X10(int code, int col, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(33 + col) +
+         static_cast<char>(33 + row);
+}
+
+TEST(TerminalPointer, QueuesTheRealPointersCellAndButtonsInOrder) {
+  struct Row {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Events;
+  };
+  const Row rows[] = {
+      {"motion", "\x1b[<35;5;5M", {"move 4 4"}},
+      {"a left click", "\x1b[<0;10;5M\x1b[<0;10;5m", {"press 1 9 4", "release 1 9 4"}},
+      {"a right click", "\x1b[<2;80;25M\x1b[<2;80;25m", {"press 2 79 24", "release 2 79 24"}},
+      {"a drag with the left button",
+       "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<0;3;1m",
+       {"press 1 0 0", "move 1 0", "release 1 2 0"}},
+      {"beyond the screen: the nearest cell", "\x1b[<35;120;40M", {"move 79 24"}},
+      {"the wheel: only where the pointer is", "\x1b[<64;7;3M", {"move 6 2"}},
+      {"a run of moves: the last", "\x1b[<35;1;2M\x1b[<35;1;3M\x1b[<35;1;4M", {"move 0 3"}},
+      {"a move between clicks stays between them",
+       "\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<35;4;4M\x1b[<2;4;4M\x1b[<2;4;4m",
+       {"press 1 0 0", "release 1 0 0", "move 3 3", "press 2 3 3", "release 2 3 3"}},
+      // The X10 form: a release names no button, so every button down comes up.
+      {"X10 click", X10(0, 20, 10) + X10(3, 20, 10), {"press 1 20 10", "release 1 20 10"}},
+      {"X10 both buttons, one release",
+       X10(0, 2, 2) + X10(2, 2, 2) + X10(3, 2, 2),
+       {"press 1 2 2", "press 2 2 2", "release 1 2 2", "release 2 2 2"}},
+      {"a release of a button not down", "\x1b[<0;6;6m", {}},
+  };
+  ProbeRun run("pointer");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  EXPECT_EQ(run.LastReport("ready"), "ready absolute=1");
+  for (const Row& r : rows) {
+    EXPECT_EQ(ReportsAfter(run, r.Bytes, r.Events.size()), r.Events) << r.Name;
+  }
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+TEST(TerminalPointer, ThePolledMouseStillCountsTheSameClicks) {
+  ProbeRun run("pointer");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  ReportsAfter(run, "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;10;5M", 5);
+  // The left button was down since the last poll, the right one still is.
+  EXPECT_EQ(ReportsAfter(run, "m", 1), std::vector<std::string>{"mouse buttons=3 presses=2,1"});
+  // Taken: nothing pending any more, the right button still down.
+  EXPECT_EQ(ReportsAfter(run, "m", 1), std::vector<std::string>{"mouse buttons=2 presses=0,0"});
   run.Pty.Send("q");
   EXPECT_EQ(run.Pty.Wait(5000), 0);
 }
@@ -290,6 +354,58 @@ TEST(TerminalWait, WaitsForAKeyWithoutSpinning) {
   EXPECT_LT(cpu() - before, 100'000'000) << "more than 10 % of a core while waiting";
   run.Pty.Send("q");
   EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+long VoluntarySwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+// Sends bytes and waits for the next "waited" report; the milliseconds from
+// sending to the report, or -1 when the wait did not end.
+double MsToEndOfWait(ProbeRun& run, const std::string& bytes) {
+  size_t before = run.ReportCount("waited ");
+  auto start = std::chrono::steady_clock::now();
+  run.Pty.Send(bytes);
+  if (!run.Pty.PumpUntil([&] { return run.ReportCount("waited ") > before; }, 3000)) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The timed wait sleeps until input comes; generous bounds that still catch
+// a wait that polls in steps (a step is 100 ms).
+TEST(TerminalWait, ATimedWaitSleepsAndEndsAtOnceAtAKeyOrANewPress) {
+  ProbeRun run("timedwait");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  long before = VoluntarySwitches(run.Pty.Pid());
+  run.Pty.Pump(1000);
+  EXPECT_LE(VoluntarySwitches(run.Pty.Pid()) - before, 2) << "woke while nothing happened";
+  double key = MsToEndOfWait(run, "x");
+  EXPECT_GE(key, 0);
+  EXPECT_LT(key, 60);
+  // Motion alone goes on waiting.
+  run.Pty.Send("\x1b[<35;5;5M\x1b[<35;6;5M");
+  run.Pty.Pump(300);
+  EXPECT_EQ(run.ReportCount("waited "), 1u);
+  double press = MsToEndOfWait(run, "\x1b[<0;6;5M");
+  EXPECT_GE(press, 0);
+  EXPECT_LT(press, 60);
+  // The button is still down: the next wait goes on until a new press.
+  run.Pty.Pump(300);
+  EXPECT_EQ(run.ReportCount("waited "), 2u);
+  double next = MsToEndOfWait(run, "\x1b[<0;6;5m\x1b[<0;6;5M\x1b[<0;6;5m");
+  EXPECT_GE(next, 0);
+  EXPECT_LT(next, 60);
+  EXPECT_GE(MsToEndOfWait(run, "\x1bOP"), 0);  // an extended key too
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  for (const std::string& line : run.ReportLines()) {
+    if (line.rfind("waited ", 0) == 0) {
+      EXPECT_LT(std::stol(line.substr(7)), 19900) << line;
+    }
+  }
 }
 
 TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {

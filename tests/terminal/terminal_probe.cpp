@@ -11,6 +11,12 @@
 //             that does not exist ("ran").
 //     pause   after a key, 70 times a few ms of drawing and Pause(100);
 //             reports "elapsed MS".
+//     pointer reports "ready absolute=A", then for each pointer event the
+//             host queues "move C R", "press B C R" or "release B C R"
+//             (cells from 0, B 1 left, 2 right); m reports the polled mouse
+//             as "mouse buttons=B presses=L,R", q quits.
+//     timedwait  reports "ready", then four times TimedWait(20000), each
+//             reported as "waited MS" when it ends; then quits.
 //     slow, click
 //             after a key, 70 characters with slow typing or key click;
 //             reports "elapsed MS".
@@ -26,6 +32,7 @@
 #include "probe_screens.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
+#include "script/layout.h"
 
 namespace {
 
@@ -80,6 +87,54 @@ int RunScreen() {
   }
 }
 
+std::string Describe(const tess::PointerEvent& e) {
+  std::string where = std::to_string(e.Col) + " " + std::to_string(e.Row);
+  switch (e.What) {
+    case tess::PointerEvent::Kind::Move:
+      return "move " + where;
+    case tess::PointerEvent::Kind::Press:
+      return "press " + std::to_string(e.Button) + " " + where;
+    case tess::PointerEvent::Kind::Release:
+      return "release " + std::to_string(e.Button) + " " + where;
+  }
+  return "?";
+}
+
+// Straight on the host, under the toolkit: what it queues, in order.
+int RunPointer() {
+  tess::Platform& host = tess::Host();
+  tess::ClearScreen();
+  tess::PresentScreen();
+  Report(std::string("ready absolute=") + (host.PointerAbsolute() ? "1" : "0"));
+  for (;;) {
+    host.WaitForInput(tess::kNoDeadline);
+    tess::PointerEvent event;
+    while (host.ReadPointer(event)) Report(Describe(event));
+    tess::KeyEvent key;
+    while (host.ReadKey(key)) {
+      if (key.Char == 'q') return 0;
+      if (key.Char != 'm') continue;
+      tess::MouseState m = host.ReadMouse();
+      int left = host.TakeButtonPresses(tess::kMouseLeft);
+      int right = host.TakeButtonPresses(tess::kMouseRight);
+      Report("mouse buttons=" + std::to_string(m.Buttons) + " presses=" + std::to_string(left) +
+             "," + std::to_string(right));
+    }
+  }
+}
+
+int RunTimedWaits() {
+  tess::ClearScreen();
+  tess::PresentScreen();
+  Report("ready");
+  for (int i = 0; i < 4; ++i) {
+    int64_t start = tess::NowMs();
+    tess::TimedWait(20000);
+    Report("waited " + std::to_string(tess::NowMs() - start));
+  }
+  return 0;
+}
+
 int RunPauses() {
   tess::probe::DrawTestScreen();
   tess::PresentScreen();
@@ -114,7 +169,7 @@ int RunTyping(bool click) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: terminal_probe screen|pause|slow|click REPORT\n");
+    std::fprintf(stderr, "usage: terminal_probe screen|pointer|pause|slow|click REPORT\n");
     return 2;
   }
   std::string mode = argv[1];
@@ -130,6 +185,10 @@ int main(int argc, char** argv) {
     tess::InitToolkit(*terminal);
     if (mode == "pause") {
       status = RunPauses();
+    } else if (mode == "timedwait") {
+      status = RunTimedWaits();
+    } else if (mode == "pointer") {
+      status = RunPointer();
     } else if (mode == "slow" || mode == "click") {
       status = RunTyping(mode == "click");
     } else {

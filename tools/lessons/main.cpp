@@ -1,10 +1,12 @@
 // tessarin-lessons: lesson sources to content files and back.
-#include <cstring>
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "lessons/lesson_files.h"
+#include "lessons/preview.h"
 #include "lessons/reference.h"
 #include "script/command_table.h"
 
@@ -24,6 +26,7 @@ const char* const kToolHelp =
     "  check SRC_DIR            report every error and warning in the sources\n"
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
+    "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
     "tessarin-lessons VERB --help describes a verb. The authoring guide is docs/authoring.md.\n"
     "Exit status: 0 done, 1 errors in the sources or files, 2 a wrong command line.\n";
@@ -67,6 +70,21 @@ const char* const kReferenceHelp =
     "Prints the reference section of docs/authoring.md: every directive, command,\n"
     "argument and escape of the lesson language, from the program's command table.\n";
 
+const char* const kPreviewHelp =
+    "Usage: tessarin-lessons preview SRC_DIR TARGET\n"
+    "\n"
+    "Builds the sources of SRC_DIR into a temporary folder and starts the tutor in this\n"
+    "terminal right on TARGET; it ends when that page or question ends, and the folder\n"
+    "is removed. TARGET is one of\n"
+    "  topicN:page:P       page P of topic N's tutorial (N 1 to 3, P from 1)\n"
+    "  topicN:pretest:Q    question Q of topic N's Pre-Test\n"
+    "  topicN:posttest:Q   question Q of topic N's Post-Test\n"
+    "  course:S            course section S (from 0)\n"
+    "  help:T              the T-th help topic (from 1)\n"
+    "  sample:Q            question Q of the sample test\n"
+    "Exit status 0 when it ended, 1 for errors in the sources, 2 for a target the\n"
+    "lessons do not have (the message names the valid range).\n";
+
 int Usage(const std::string& message, const char* help) {
   std::cerr << "tessarin-lessons: " << message << "\n\n" << help;
   return kUsageError;
@@ -79,32 +97,97 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-// Splits the arguments of a verb into its options (from allowed) and the rest.
-bool TakeOptions(std::vector<std::string>& args, const std::vector<std::string>& allowed,
-                 std::vector<std::string>& options, std::string& bad) {
+// A verb's command line once its options are taken out.
+struct Invocation {
+  std::vector<std::string> Args;
+  std::map<std::string, std::string> Options;  // "--force" -> "", "--as" -> "page"
+  const CommandSyntax& Syntax;
+  bool Has(const char* option) const { return Options.count(option) > 0; }
+};
+
+// Splits the arguments of a verb into its options and the rest. An allowed
+// option written with a trailing "=" ("--as=") takes a value, given as
+// "--as VALUE" or "--as=VALUE". Returns an error message, empty when fine.
+std::string TakeOptions(std::vector<std::string>& args, const std::vector<std::string>& allowed,
+                        std::map<std::string, std::string>& options) {
   std::vector<std::string> rest;
-  for (const auto& a : args) {
-    if (a.size() > 1 && a[0] == '-') {
-      bool known = false;
-      for (const auto& o : allowed) known = known || a == o;
-      if (!known) {
-        bad = a;
-        return false;
-      }
-      options.push_back(a);
-    } else {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a[0] != '-') {
       rest.push_back(a);
+      continue;
+    }
+    std::string name = a.substr(0, a.find('='));
+    bool flag = std::find(allowed.begin(), allowed.end(), name) != allowed.end();
+    bool valued = std::find(allowed.begin(), allowed.end(), name + "=") != allowed.end();
+    if (flag && name == a) {
+      options[name] = "";
+    } else if (valued && name != a) {
+      options[name] = a.substr(name.size() + 1);
+    } else if (valued && i + 1 < args.size()) {
+      options[name] = args[++i];
+    } else if (valued) {
+      return name + " needs a value";
+    } else {
+      return "unknown option \"" + a + "\"";
     }
   }
   args = rest;
-  return true;
+  return {};
 }
 
-bool Has(const std::vector<std::string>& options, const char* option) {
-  for (const auto& o : options) {
-    if (o == option) return true;
+int RunBuildVerb(const Invocation& c) {
+  tess::lessons::BuildOptions o;
+  o.ResetProgress = c.Has("--reset-progress");
+  return tess::lessons::RunBuild(c.Args[0], c.Args[1], o, c.Syntax, std::cerr);
+}
+
+int RunCheckVerb(const Invocation& c) {
+  return tess::lessons::RunCheck(c.Args[0], c.Has("--strict"), c.Syntax, std::cout);
+}
+
+int RunUnpackVerb(const Invocation& c) {
+  return tess::lessons::RunUnpack(c.Args[0], c.Args[1], c.Has("--force"), c.Syntax, std::cerr);
+}
+
+int RunPreviewVerb(const Invocation& c) {
+  return tess::lessons::RunPreview(c.Args[0], c.Args[1], c.Syntax, std::cerr);
+}
+
+int RunReferenceVerb(const Invocation&) {
+  std::cout << tess::lessons::ReferenceMarkdown(tess::CommandTable());
+  return 0;
+}
+
+struct Verb {
+  const char* Name;
+  const char* Help;
+  std::vector<std::string> Options;
+  size_t Arguments;
+  const char* ArgumentWord;  // "folder", "file" ...: for the message about their number
+  int (*Run)(const Invocation&);
+};
+
+const std::vector<Verb>& Verbs() {
+  static const std::vector<Verb> verbs = {
+      {"build", kBuildHelp, {"--reset-progress"}, 2, "folder", RunBuildVerb},
+      {"check", kCheckHelp, {"--strict"}, 1, "folder", RunCheckVerb},
+      {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
+      {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
+      {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
+  };
+  return verbs;
+}
+
+const Verb* FindVerb(const std::string& name) {
+  for (const auto& v : Verbs()) {
+    if (name == v.Name) return &v;
   }
-  return false;
+  return nullptr;
+}
+
+std::string Count(size_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -115,60 +198,28 @@ int main(int argc, char** argv) {
   std::string verb = args.front();
   args.erase(args.begin());
   if (verb == "--help" || verb == "-h" || verb == "help") {
-    if (!args.empty())
-      verb = args.front(), args = {"--help"};
-    else {
+    if (args.empty()) {
       std::cout << kToolHelp;
       return 0;
     }
+    verb = args.front();
+    args = {"--help"};
   }
-  struct Verb {
-    const char* Name;
-    const char* Help;
-    std::vector<std::string> Options;
-    size_t Arguments;
-  };
-  const std::vector<Verb> verbs = {
-      {"build", kBuildHelp, {"--reset-progress"}, 2},
-      {"check", kCheckHelp, {"--strict"}, 1},
-      {"unpack", kUnpackHelp, {"--force"}, 2},
-      {"reference", kReferenceHelp, {}, 0},
-  };
-  const Verb* v = nullptr;
-  for (const auto& candidate : verbs) {
-    if (verb == candidate.Name) v = &candidate;
-  }
+  const Verb* v = FindVerb(verb);
   if (!v) return Usage("unknown verb \"" + verb + "\"", kToolHelp);
   if (WantsHelp(args)) {
     std::cout << v->Help;
     return 0;
   }
-  std::vector<std::string> options;
-  std::string bad;
-  if (!TakeOptions(args, v->Options, options, bad)) {
-    return Usage("unknown option \"" + bad + "\" for " + verb, v->Help);
-  }
+  CommandSyntax syntax(tess::CommandTable());
+  Invocation call{{}, {}, syntax};
+  std::string bad = TakeOptions(args, v->Options, call.Options);
+  if (!bad.empty()) return Usage(bad + " for " + verb, v->Help);
   if (args.size() != v->Arguments) {
-    return Usage(verb + " takes " + std::to_string(v->Arguments) +
-                     (v->Arguments == 1   ? " folder"
-                      : v->Arguments == 0 ? " arguments"
-                                          : " folders") +
-                     ", not " + std::to_string(args.size()),
+    return Usage(verb + " takes " + Count(v->Arguments, v->ArgumentWord) + ", not " +
+                     std::to_string(args.size()),
                  v->Help);
   }
-  const auto& table = tess::CommandTable();
-  CommandSyntax syntax(table);
-  if (verb == "build") {
-    tess::lessons::BuildOptions o;
-    o.ResetProgress = Has(options, "--reset-progress");
-    return tess::lessons::RunBuild(args[0], args[1], o, syntax, std::cerr);
-  }
-  if (verb == "check") {
-    return tess::lessons::RunCheck(args[0], Has(options, "--strict"), syntax, std::cout);
-  }
-  if (verb == "unpack") {
-    return tess::lessons::RunUnpack(args[0], args[1], Has(options, "--force"), syntax, std::cerr);
-  }
-  std::cout << tess::lessons::ReferenceMarkdown(table);
-  return 0;
+  call.Args = args;
+  return v->Run(call);
 }

@@ -20,25 +20,11 @@ int ColumnOf(std::string_view line, size_t offset) {
   return column;
 }
 
-// Decodes the character at offset for the message; U+FFFD when malformed.
+// Decodes the character at offset for the message.
 char32_t CodePointAt(std::string_view s, size_t offset, bool& malformed) {
-  auto b = static_cast<uint8_t>(s[offset]);
-  int more = b < 0x80             ? 0
-             : (b & 0xE0) == 0xC0 ? 1
-             : (b & 0xF0) == 0xE0 ? 2
-             : (b & 0xF8) == 0xF0 ? 3
-                                  : -1;
-  malformed = more < 0;
-  if (malformed) return 0xFFFD;
-  char32_t cp = more == 0 ? b : b & (0x3F >> more);
-  for (int k = 1; k <= more; ++k) {
-    if (offset + k >= s.size() || (static_cast<uint8_t>(s[offset + k]) & 0xC0) != 0x80) {
-      malformed = true;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (static_cast<uint8_t>(s[offset + k]) & 0x3F);
-  }
-  return cp;
+  auto cp = DecodeUtf8(s, offset);
+  malformed = !cp;
+  return cp.value_or(0xFFFD);
 }
 
 std::string DescribeBadCharacter(std::string_view s, size_t offset) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "lessons/script_check.h"
 #include "lessons/source_file.h"
 #include "platform/runtime_error.h"
-#include "progress/topic_record.h"
+#include "records/topic_record.h"
 #include "script/content_format.h"
 
 namespace tess::lessons {
@@ -68,6 +70,46 @@ std::string Directive(const std::string& name, std::string_view argument) {
   return "@" + name + " " + TextToSource(argument) + "\n";
 }
 
+// The lines the compiler wrote for @hint lines, and the "#X" it wrote to
+// close a guided question's section, in the question sections [begin, end)
+// given. Lines that name a position (anchored) are never among them: the
+// source could not say where such a line starts.
+enum class HintRole { Hint, End };
+std::map<size_t, HintRole> FindHints(const std::vector<TextLine>& lines,
+                                     const std::vector<std::pair<size_t, size_t>>& questions,
+                                     const std::set<size_t>& anchored) {
+  std::map<size_t, HintRole> roles;
+  for (const auto& [begin, end] : questions) {
+    for (size_t i = begin; i < end; ++i) {
+      auto count = GuidedAnswerCount(lines[i].Text);
+      if (!count) continue;
+      size_t first = i + 1 + static_cast<size_t>(*count);
+      // A directive among its answers ends the compiler's count of them.
+      bool cut = anchored.lower_bound(i + 1) != anchored.lower_bound(first);
+      if (cut || first > end) continue;
+      size_t j = first;
+      while (j < end && !anchored.count(j) && !ReaderEndsSection(lines[j].Text)) ++j;
+      if (j >= end || anchored.count(j) || lines[j].Text != "#X") {
+        i = first - 1;  // the compiler would add a "#X": no source gives these lines
+        continue;
+      }
+      for (size_t k = first; k < j; ++k) roles[k] = HintRole::Hint;
+      roles[j] = HintRole::End;
+      i = j;
+    }
+  }
+  return roles;
+}
+
+// The lines of a source for one stored line: a @hint for a hint line, nothing
+// for the "#X" the compiler adds, else the line itself.
+std::string SourceLine(const std::map<size_t, HintRole>& roles, size_t i, const std::string& text) {
+  auto it = roles.find(i);
+  if (it == roles.end()) return ScriptLineToSource(text) + "\n";
+  if (it->second == HintRole::End) return {};
+  return text.empty() ? "@hint\n" : "@hint " + TextToSource(text) + "\n";
+}
+
 template <typename F>
 std::optional<std::string> Guard(const std::string& path, Reporter& r, F body) {
   try {
@@ -121,6 +163,179 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
   });
 }
 
+namespace {
+
+// The positions of a topic's header as the lines they name, and the source
+// lines they become: directives before a line, a @page in place of a page mark.
+struct TopicUnpacker {
+  TopicUnpacker(const TopicFileHeader& header, const std::vector<TextLine>& lines, size_t size,
+                const std::string& path, Reporter& r)
+      : H(header), Lines(lines), At(lines, size), Path(path), R(r) {}
+
+  const TopicFileHeader& H;
+  const std::vector<TextLine>& Lines;
+  LineIndex At;
+  const std::string& Path;
+  Reporter& R;
+  bool Ok = true;
+  std::map<size_t, std::vector<std::string>> Before;  // directives before line i
+  std::map<size_t, std::string> Pages;                // line i is the page mark of a @page
+  std::map<size_t, std::string> Labels;               // one label a position
+  std::string BranchLines;
+  std::map<size_t, HintRole> Roles;
+
+  void Fail(const std::string& message) {
+    R.Error(Path, 1, message);
+    Ok = false;
+  }
+  size_t Find(int32_t position, const std::string& what) {
+    auto i = At.Find(position);
+    if (!i) {
+      Fail(what + " is at byte " + Num(position) + ", which is not the start of a script line");
+      return 0;
+    }
+    return *i;
+  }
+  void InOrder(const std::vector<int32_t>& positions, const std::string& what);
+  void Sections();
+  void PageMarks();
+  std::string Label(int32_t position, const std::string& name, const std::string& what);
+  void Branches();
+  void Hints();
+  std::string HeaderLines() const;
+  std::string Body();
+};
+
+void TopicUnpacker::InOrder(const std::vector<int32_t>& positions, const std::string& what) {
+  for (size_t k = 0; k + 1 < positions.size(); ++k) {
+    if (positions[k + 1] < positions[k]) {
+      Fail(what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
+           Num(static_cast<long>(k + 1)) +
+           " in the file; the source gives them "
+           "in file order");
+      return;
+    }
+  }
+}
+
+// The test questions and the tutorial.
+void TopicUnpacker::Sections() {
+  InOrder(H.PreTestPos, "pre-test question");
+  InOrder(H.PostTestPos, "post-test question");
+  for (size_t k = 0; k < H.PreTestPos.size(); ++k) {
+    Before[Find(H.PreTestPos[k], "pre-test question " + Num(static_cast<long>(k + 1)))].push_back(
+        "@pretest-question\n");
+  }
+  for (size_t k = 0; k < H.PostTestPos.size(); ++k) {
+    Before[Find(H.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))].push_back(
+        "@posttest-question\n");
+  }
+  Before[Find(H.TutorialStart, "the tutorial")].push_back("@tutorial\n");
+}
+
+void TopicUnpacker::PageMarks() {
+  for (size_t p = 0; p < H.PagePos.size(); ++p) {
+    std::string what = "page " + Num(static_cast<long>(p + 1));
+    size_t i = Find(H.PagePos[p], what);
+    if (!Ok) break;
+    if (i >= Lines.size() || Lines[i].Text.empty() ||
+        static_cast<uint8_t>(Lines[i].Text[0]) != kPageMark) {
+      Fail(what + " does not start with a page-mark line");
+    } else if (Pages.count(i) || (p > 0 && H.PagePos[p] < H.PagePos[p - 1])) {
+      Fail(what + " is not after page " + Num(static_cast<long>(p)) + " in the file");
+    } else {
+      Pages[i] = Lines[i].Text.substr(1);
+    }
+  }
+}
+
+// The label of a position, named after its first use.
+std::string TopicUnpacker::Label(int32_t position, const std::string& name,
+                                 const std::string& what) {
+  size_t i = Find(position, what);
+  auto it = Labels.find(i);
+  if (it != Labels.end()) return it->second;
+  Labels[i] = name;
+  return name;
+}
+
+void TopicUnpacker::Branches() {
+  for (size_t n = 1; n <= H.BranchPoints.size(); ++n) {
+    const BranchPoint& bp = H.BranchPoints[n - 1];
+    std::string b = "b" + Num(static_cast<long>(n));
+    std::string point = "branch point " + Num(static_cast<long>(n));
+    if (bp == BranchPoint{}) continue;  // the compiler leaves an undefined one empty
+    if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
+      Fail(point + " has " + Num(bp.ChoiceCount) + " choices; @branch takes 1 to 10 targets");
+      continue;
+    }
+    for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
+      if (bp.TargetPos[k] != 0) {
+        Fail(point + " has a target " + Num(k) + " beyond its " + Num(bp.ChoiceCount) + " choices");
+      }
+    }
+    std::string line = "@branch " + Num(static_cast<long>(n)) +
+                       " start=" + Label(bp.StartPos, b + "-start", "the start of " + point);
+    line += " targets=";
+    for (int k = 1; k <= bp.ChoiceCount; ++k) {
+      line += (k > 1 ? "," : "") +
+              Label(bp.TargetPos[k], b + "-choice" + Num(k), "target " + Num(k) + " of " + point);
+    }
+    line += " continue=" + Label(bp.ContinuePos, b + "-continue", "the continuation of " + point);
+    BranchLines += line + "\n";
+  }
+}
+
+// The hints of the guided questions in the test questions' sections.
+void TopicUnpacker::Hints() {
+  std::set<size_t> starts, anchored;
+  for (const auto& [i, directives] : Before) starts.insert(i), anchored.insert(i);
+  for (const auto& [i, name] : Labels) anchored.insert(i);
+  for (const auto& [i, name] : Pages) anchored.insert(i);
+  std::vector<std::pair<size_t, size_t>> questions;
+  for (const auto* positions : {&H.PreTestPos, &H.PostTestPos}) {
+    for (int32_t p : *positions) {
+      size_t begin = *At.Find(p);
+      auto next = starts.upper_bound(begin);
+      questions.push_back({begin, next == starts.end() ? Lines.size() : *next});
+    }
+  }
+  Roles = FindHints(Lines, questions, anchored);
+}
+
+std::string TopicUnpacker::HeaderLines() const {
+  std::string out;
+  auto test = [&](const char* name, const std::string& title, const std::vector<std::string>& intro,
+                  bool flag, uint8_t marker) {
+    std::string n = name;
+    if (!title.empty()) out += Directive(n + "-title", title);
+    for (const auto& l : intro) out += Directive(n + "-intro", l);
+    if (flag && intro.empty()) out += "@" + n + "-intro-mark 89\n";
+    if (!flag && marker != 0) out += "@" + n + "-intro-mark " + Num(marker) + "\n";
+  };
+  test("pretest", H.PreTestTitle, H.PreTestIntro, H.PreTestIntroFlag, H.PreTestIntroMarker);
+  test("posttest", H.PostTestTitle, H.PostTestIntro, H.PostTestIntroFlag, H.PostTestIntroMarker);
+  return out + BranchLines;
+}
+
+std::string TopicUnpacker::Body() {
+  for (const auto& [i, name] : Labels) Before[i].push_back("@label " + name + "\n");
+  std::string out;
+  for (size_t i = 0; i <= Lines.size(); ++i) {
+    for (const auto& d : Before[i]) out += d;
+    if (i == Lines.size()) break;
+    auto page = Pages.find(i);
+    if (page != Pages.end()) {
+      out += page->second.empty() ? "@page\n" : Directive("page", page->second);
+    } else {
+      out += SourceLine(Roles, i, Lines[i].Text);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string& path,
                                        Reporter& r) {
   return Guard(path, r, [&]() -> std::optional<std::string> {
@@ -128,130 +343,13 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
     TopicFileHeader h = ReadTopicFileHeader(MemoryReader(bytes, pos));
     auto lines = SplitText(bytes, pos, path, r);
     if (!lines) return std::nullopt;
-    LineIndex at(*lines, bytes.size());
-    bool ok = true;
-    auto find = [&](int32_t position, const std::string& what) -> size_t {
-      auto i = at.Find(position);
-      if (!i) {
-        r.Error(
-            path, 1,
-            what + " is at byte " + Num(position) + ", which is not the start of a script line");
-        ok = false;
-        return 0;
-      }
-      return *i;
-    };
-    std::map<size_t, std::vector<std::string>> before;  // directives before line i
-    std::map<size_t, std::string> pages;                // line i is the page mark of a @page
-    auto inOrder = [&](const std::vector<int32_t>& positions, const std::string& what) {
-      for (size_t k = 0; k + 1 < positions.size(); ++k) {
-        if (positions[k + 1] < positions[k]) {
-          r.Error(path, 1,
-                  what + " " + Num(static_cast<long>(k + 2)) + " comes before " + what + " " +
-                      Num(static_cast<long>(k + 1)) +
-                      " in the file; the source gives them "
-                      "in file order");
-          ok = false;
-          return;
-        }
-      }
-    };
-    inOrder(h.PreTestPos, "pre-test question");
-    inOrder(h.PostTestPos, "post-test question");
-    for (size_t k = 0; k < h.PreTestPos.size(); ++k) {
-      before[find(h.PreTestPos[k], "pre-test question " + Num(static_cast<long>(k + 1)))].push_back(
-          "@pretest-question\n");
-    }
-    for (size_t k = 0; k < h.PostTestPos.size(); ++k) {
-      before[find(h.PostTestPos[k], "post-test question " + Num(static_cast<long>(k + 1)))]
-          .push_back("@posttest-question\n");
-    }
-    before[find(h.TutorialStart, "the tutorial")].push_back("@tutorial\n");
-    for (size_t p = 0; p < h.PagePos.size(); ++p) {
-      std::string what = "page " + Num(static_cast<long>(p + 1));
-      size_t i = find(h.PagePos[p], what);
-      if (!ok) break;
-      if (i >= lines->size() || (*lines)[i].Text.empty() ||
-          static_cast<uint8_t>((*lines)[i].Text[0]) != kPageMark) {
-        r.Error(path, 1, what + " does not start with a page-mark line");
-        ok = false;
-      } else if (pages.count(i) || (p > 0 && h.PagePos[p] < h.PagePos[p - 1])) {
-        r.Error(path, 1, what + " is not after page " + Num(static_cast<long>(p)) + " in the file");
-        ok = false;
-      } else {
-        pages[i] = (*lines)[i].Text.substr(1);
-      }
-    }
-    // Branch points: one label a position, named after its first use.
-    std::map<size_t, std::string> labels;
-    auto label = [&](int32_t position, const std::string& name, const std::string& what) {
-      size_t i = find(position, what);
-      auto it = labels.find(i);
-      if (it != labels.end()) return it->second;
-      labels[i] = name;
-      return name;
-    };
-    std::string branches;
-    for (size_t n = 1; n <= h.BranchPoints.size(); ++n) {
-      const BranchPoint& bp = h.BranchPoints[n - 1];
-      std::string b = "b" + Num(static_cast<long>(n));
-      if (bp == BranchPoint{}) continue;  // the compiler leaves an undefined one empty
-      if (bp.ChoiceCount < 1 || bp.ChoiceCount > kMaxBranchChoices) {
-        r.Error(path, 1,
-                "branch point " + Num(static_cast<long>(n)) + " has " + Num(bp.ChoiceCount) +
-                    " choices; @branch takes 1 to 10 targets");
-        ok = false;
-        continue;
-      }
-      for (int k = bp.ChoiceCount + 1; k <= kMaxBranchChoices; ++k) {
-        if (bp.TargetPos[k] != 0) {
-          r.Error(path, 1,
-                  "branch point " + Num(static_cast<long>(n)) + " has a target " + Num(k) +
-                      " beyond its " + Num(bp.ChoiceCount) + " choices");
-          ok = false;
-        }
-      }
-      std::string line = "@branch " + Num(static_cast<long>(n)) + " start=" +
-                         label(bp.StartPos, b + "-start",
-                               "the start of branch point " + Num(static_cast<long>(n)));
-      line += " targets=";
-      for (int k = 1; k <= bp.ChoiceCount; ++k) {
-        line += (k > 1 ? "," : "") +
-                label(bp.TargetPos[k], b + "-choice" + Num(k),
-                      "target " + Num(k) + " of branch point " + Num(static_cast<long>(n)));
-      }
-      line += " continue=" + label(bp.ContinuePos, b + "-continue",
-                                   "the continuation of branch point " + Num(static_cast<long>(n)));
-      branches += line + "\n";
-    }
-    if (!ok) return std::nullopt;
-    for (const auto& [i, name] : labels) before[i].push_back("@label " + name + "\n");
-
-    std::string out = Header(path);
-    if (!h.PreTestTitle.empty()) out += Directive("pretest-title", h.PreTestTitle);
-    for (const auto& l : h.PreTestIntro) out += Directive("pretest-intro", l);
-    if (h.PreTestIntroFlag && h.PreTestIntro.empty()) out += "@pretest-intro-mark 89\n";
-    if (!h.PreTestIntroFlag && h.PreTestIntroMarker != 0) {
-      out += "@pretest-intro-mark " + Num(h.PreTestIntroMarker) + "\n";
-    }
-    if (!h.PostTestTitle.empty()) out += Directive("posttest-title", h.PostTestTitle);
-    for (const auto& l : h.PostTestIntro) out += Directive("posttest-intro", l);
-    if (h.PostTestIntroFlag && h.PostTestIntro.empty()) out += "@posttest-intro-mark 89\n";
-    if (!h.PostTestIntroFlag && h.PostTestIntroMarker != 0) {
-      out += "@posttest-intro-mark " + Num(h.PostTestIntroMarker) + "\n";
-    }
-    out += branches;
-    for (size_t i = 0; i <= lines->size(); ++i) {
-      for (const auto& d : before[i]) out += d;
-      if (i == lines->size()) break;
-      auto page = pages.find(i);
-      if (page != pages.end()) {
-        out += page->second.empty() ? "@page\n" : Directive("page", page->second);
-      } else {
-        out += ScriptLineToSource((*lines)[i].Text) + "\n";
-      }
-    }
-    return out;
+    TopicUnpacker u(h, *lines, bytes.size(), path, r);
+    u.Sections();
+    u.PageMarks();
+    u.Branches();
+    if (!u.Ok) return std::nullopt;
+    u.Hints();
+    return Header(path) + u.HeaderLines() + u.Body();
   });
 }
 
@@ -339,12 +437,20 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
       last = *i;
       questions[*i]++;
     }
+    std::set<size_t> anchored;
+    std::vector<std::pair<size_t, size_t>> regions;
+    for (auto it = questions.begin(); it != questions.end(); ++it) {
+      anchored.insert(it->first);
+      auto next = std::next(it);
+      regions.push_back({it->first, next == questions.end() ? lines->size() : next->first});
+    }
+    auto roles = FindHints(*lines, regions, anchored);
     std::string out = Header(path);
     if (!block.Title.empty()) out += Directive("title", block.Title);
     for (int k = 1; k <= block.IntroCount; ++k) out += Directive("intro", block.Intro[k]);
     for (size_t i = 0; i <= lines->size(); ++i) {
       for (int q = 0; q < questions[i]; ++q) out += "@question\n";
-      if (i < lines->size()) out += ScriptLineToSource((*lines)[i].Text) + "\n";
+      if (i < lines->size()) out += SourceLine(roles, i, (*lines)[i].Text);
     }
     return out;
   });

@@ -587,16 +587,58 @@ void TerminalPlatform::ApplyMouse(const MouseReport& r) {
     offsetCol_ = pointerCol_ - realCol_;
     offsetRow_ = pointerRow_ - realRow_;
   }
-  if (r.Wheel || r.Motion) return;
-  int bit = r.Button == 0 ? kMouseLeft : r.Button == 2 ? kMouseRight : 0;
-  if (r.Release) {
-    buttonsDown_ &= r.Button == 3 ? 0 : ~bit;
+  PointerEvent pointer{PointerEvent::Kind::Move, 0, realCol_, realRow_};
+  if (r.Wheel || r.Motion) {
+    QueuePointer(pointer);
     return;
   }
-  if (bit == 0) return;
+  int bit = r.Button == 0 ? kMouseLeft : r.Button == 2 ? kMouseRight : 0;
+  if (r.Release) {
+    // The X10 form does not say which button came up: all of them did.
+    int released = r.Button == 3 ? buttonsDown_ : buttonsDown_ & bit;
+    buttonsDown_ &= ~released;
+    pointer.What = PointerEvent::Kind::Release;
+    for (int b : {kMouseLeft, kMouseRight}) {
+      if ((released & b) == 0) continue;
+      pointer.Button = b;
+      QueuePointer(pointer);
+    }
+    return;
+  }
+  if (bit == 0) {
+    QueuePointer(pointer);  // the middle button: only where the pointer is
+    return;
+  }
   buttonsDown_ |= bit;
   latched_ |= bit;
   ++presses_[bit];
+  pointer.What = PointerEvent::Kind::Press;
+  pointer.Button = bit;
+  QueuePointer(pointer);
+}
+
+// Only the latest position of a run of moves matters, and a program that
+// never reads the queue must not make it grow without end.
+void TerminalPlatform::QueuePointer(PointerEvent event) {
+  constexpr size_t kMaxPointerEvents = 64;
+  if (event.What == PointerEvent::Kind::Move && !pointerEvents_.empty() &&
+      pointerEvents_.back().What == PointerEvent::Kind::Move) {
+    pointerEvents_.back() = event;
+    return;
+  }
+  if (pointerEvents_.size() >= kMaxPointerEvents) pointerEvents_.pop_front();
+  pointerEvents_.push_back(event);
+}
+
+bool TerminalPlatform::ReadPointer(PointerEvent& event) {
+  if (pointerEvents_.empty()) {
+    HandleSignals();
+    Drain();
+  }
+  if (pointerEvents_.empty()) return false;
+  event = pointerEvents_.front();
+  pointerEvents_.pop_front();
+  return true;
 }
 
 bool TerminalPlatform::KeyAvailable() {
@@ -654,6 +696,10 @@ int TerminalPlatform::TakeButtonPresses(int button) {
 }
 
 void TerminalPlatform::ResetMouse() {
+  // A click a timed wait has used up must not choose something at the next
+  // key wait as well; where the pointer is still counts.
+  std::erase_if(pointerEvents_,
+                [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
   latched_ = 0;
   presses_[kMouseLeft] = presses_[kMouseRight] = 0;
   MoveMouse(40, 12);

@@ -44,6 +44,9 @@ class TerminalPlatform : public Platform {
   int TakeButtonPresses(int button) override;
   void ResetMouse() override;
 
+  bool PointerAbsolute() const override { return mouse_; }
+  bool ReadPointer(PointerEvent& event) override;
+
   int64_t NowMs() override;
   void SleepUntil(int64_t deadlineMs) override;
   void WaitForInput(int64_t deadlineMs) override;
@@ -75,6 +78,7 @@ class TerminalPlatform : public Platform {
   bool Drain();
   void Apply(const InputEvent& event);
   void ApplyMouse(const MouseReport& report);
+  void QueuePointer(PointerEvent event);
   void WriteModes(bool on);
 
   Palette palette_;
@@ -105,6 +109,7 @@ class TerminalPlatform : public Platform {
   int buttonsDown_ = 0;
   int latched_ = 0;
   int presses_[3] = {0, 0, 0};
+  std::deque<PointerEvent> pointerEvents_;  // oldest first
 
   std::unique_ptr<ToneSink> speaker_;
   int toneHz_ = 0;

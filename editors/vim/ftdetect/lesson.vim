@@ -1,0 +1,2 @@
+" Lesson sources of the tutor: *.lesson
+autocmd BufRead,BufNewFile *.lesson setfiletype lesson
