@@ -183,8 +183,10 @@ void OpenWebStore() {
   CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
 }
 
-bool KeepProgressInWebStore(const std::string& name) {
-  if (!CopyFile(LessonsPath(name), StorePath(name))) return false;
+bool KeepProgressInWebStore(const std::string& path) {
+  // The program runs in the lessons folder: a bare name is a file there.
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (!CopyFile(path, StorePath(name))) return false;
   return tess_js_sync_store() != 0;
 }
 

@@ -500,7 +500,14 @@ Module.tessarin = (() => {
     },
     pointerCell: packCell,
     takePresses: (b) => { const n = pointer.presses[b]; pointer.presses[b] = 0; return n; },
-    resetMouse: () => { pointer.latched = 0; pointer.presses = [0, 0, 0]; },
+    // Presses not yet taken are forgotten; where the pointer went is kept.
+    resetMouse: () => {
+      pointer.latched = 0;
+      pointer.presses = [0, 0, 0];
+      const moves = pointerEvents.filter((e) => e[0] === 0);
+      pointerEvents.length = 0;
+      pointerEvents.push(...moves);
+    },
     takePointer: () => {
       const e = pointerEvents.shift();
       asked();
