@@ -198,8 +198,8 @@ TEST_F(PointingTest, MenuItemsAreTargets) {
 TEST_F(PointingTest, APreTestAndABranchMenuByClicks) {
   const std::string toTheTutor = "key Esc\nkey Esc\nkey A\nkey E\nkey Esc\nkey Esc\n";
   RunResult run = RunHeadless(dir_, toTheTutor +
-                                        "mouse at 8 20\n"      // a hover elsewhere first
-                                        "click 8 18\n"         // B. Right
+                                        "mouse at 8 16\n"      // a hover elsewhere first
+                                        "click 8 20\n"         // C. Right
                                         "key Enter\nkey y\n"   // the results, the tutorial
                                         "snap\nclick 12 18\nsnap\n");
   auto screens = Screens(run.Out);
