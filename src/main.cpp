@@ -1,6 +1,5 @@
 // TESSARIN in the real terminal.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -15,14 +14,10 @@ int main(int, char** argv) {
     std::fprintf(stderr, "tessarin: %s\n", error.c_str());
     return 1;
   }
-  std::error_code ignored;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  std::string programPath = self.empty() ? std::string(argv[0]) : self.string();
-
   int status = 0;
   try {
     tess::InitToolkit(*terminal);
-    status = tess::RunTutor(programPath);
+    status = tess::RunTutor(argv[0] ? argv[0] : "");
   } catch (const tess::RuntimeError& e) {
     terminal.reset();   // gives the terminal back before the report
     std::fprintf(stderr, "Runtime error %d\n", e.Number);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "widgets/bottom_line.h"
 #include "records/progress_file.h"
+#include "progress/menu_page.h"
 #include "progress/topic_flow.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
@@ -76,9 +76,7 @@ void ShowReportCard() {
   bool anyPreTest = false;
   for (int t = 1; t <= kTopicCount; ++t) anyPreTest |= ProgressTable[t].PreTestScore != 0;
   if (!anyPreTest) return;
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  ShowBottomLine();
-  ShowTitle("* * *  REPORT  CARD  * * *");
+  MenuPageBackground("* * *  REPORT  CARD  * * *");
   OpenWindow(1, 9, 80, 16, 0, 3, 2);
   PutText(3, 10, 0, 3, "DONE");
   PutText(14, 10, 0, 3, "TOPIC");
