@@ -86,9 +86,7 @@ uint8_t PointerCode() {
   return 0;
 }
 
-uint8_t MouseOrPointerCode() {
-  return Host().PointerAbsolute() ? PointerCode() : MouseCode();
-}
+uint8_t MouseOrPointerCode() { return Host().PointerAbsolute() ? PointerCode() : MouseCode(); }
 
 }  // namespace
 

@@ -103,7 +103,8 @@ TEST_F(PointingTest, TestQuestionAnswersAreTargets) {
     const PrintedScreen& last = screens.back();
     EXPECT_EQ(run.Status, r.Status) << r.What;
     for (int row : {16, 18, 20}) {
-      EXPECT_EQ(last.Attr(3, row) == kHighlight, row == r.HighlightedRow) << r.What << " row " << row;
+      EXPECT_EQ(last.Attr(3, row) == kHighlight, row == r.HighlightedRow)
+          << r.What << " row " << row;
     }
   }
 }
@@ -142,11 +143,11 @@ TEST_F(PointingTest, MatchingItemsInBothColumnsAreTargets) {
 
   // Each question clicked, then the wrong answer once, then the right one.
   // The right answer blinks for a second (a wait a click would cut short).
-  RunResult run = PlaySection(4,
-                              "click 10 10\nclick " + At(nine, 1) + "\nclick " + At(four, 2) +
-                                  "\nwait 1500\nclick 20 12\nclick " + At(four) + "\nclick " +
-                                  At(nine) + "\n",
-                              {"--tones"});
+  RunResult run =
+      PlaySection(4,
+                  "click 10 10\nclick " + At(nine, 1) + "\nclick " + At(four, 2) +
+                      "\nwait 1500\nclick 20 12\nclick " + At(four) + "\nclick " + At(nine) + "\n",
+                  {"--tones"});
   EXPECT_EQ(run.Status, 0) << run.Out;
   EXPECT_EQ(TonesAt(run.Out, 200), 80);  // two buzzes
   EXPECT_EQ(TonesAt(run.Out, 800), 2);   // two beeps
@@ -156,13 +157,13 @@ TEST_F(PointingTest, MatchingItemsInBothColumnsAreTargets) {
 // help topics in a pick list, then a lone CONTINUE.
 TEST_F(PointingTest, ButtonBarAndPickListEntriesAreTargets) {
   RunResult run = PlaySection(2,
-                              "mouse at 14 25\nsnap\n"        // over HELP
-                              "click 12 25\nsnap\n"           // HELP: the topic list
-                              "mouse at 40 9\nsnap\n"         // the second topic's row
-                              "click 40 9\nsnap\n"            // its page
-                              "click 2 2\nsnap\n"             // a click ends the page
-                              "click 40 25\nsnap\n"           // CONTINUE
-                              "click 1 1\n");                 // the lone CONTINUE goes on too
+                              "mouse at 14 25\nsnap\n"  // over HELP
+                              "click 12 25\nsnap\n"     // HELP: the topic list
+                              "mouse at 40 9\nsnap\n"   // the second topic's row
+                              "click 40 9\nsnap\n"      // its page
+                              "click 2 2\nsnap\n"       // a click ends the page
+                              "click 40 25\nsnap\n"     // CONTINUE
+                              "click 1 1\n");           // the lone CONTINUE goes on too
   auto screens = Screens(run.Out);
   ASSERT_GE(screens.size(), 6u) << run.Out << run.Err;
   EXPECT_EQ(run.Status, 0);
@@ -198,9 +199,9 @@ TEST_F(PointingTest, MenuItemsAreTargets) {
 TEST_F(PointingTest, APreTestAndABranchMenuByClicks) {
   const std::string toTheTutor = "key Esc\nkey Esc\nkey A\nkey E\nkey Esc\nkey Esc\n";
   RunResult run = RunHeadless(dir_, toTheTutor +
-                                        "mouse at 8 16\n"      // a hover elsewhere first
-                                        "click 8 20\n"         // C. Right
-                                        "key Enter\nkey y\n"   // the results, the tutorial
+                                        "mouse at 8 16\n"     // a hover elsewhere first
+                                        "click 8 20\n"        // C. Right
+                                        "key Enter\nkey y\n"  // the results, the tutorial
                                         "snap\nclick 12 18\nsnap\n");
   auto screens = Screens(run.Out);
   ASSERT_GE(screens.size(), 2u) << run.Out << run.Err;
