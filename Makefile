@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test asan-test fuzz clean
+.PHONY: all deps configure build run test asan-test fuzz clean web web-serve web-test
 
 all: build
 
@@ -29,13 +29,40 @@ asan-test: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# The script engine's fuzz target, with clang's libFuzzer:
-#   build-fuzz/fuzz/fuzz_script -max_total_time=600 $PWD/NEW_DIR $PWD/fuzz/corpus
-# (absolute paths: the harness plays each input in a folder of its own)
+# The fuzz targets, with clang's libFuzzer, every library instrumented, e.g.
+#   cd build-fuzz/fuzz && ./fuzz_script -max_total_time=600 NEW_DIR ../../fuzz/corpus/fuzz_script
+FUZZ_TARGETS = fuzz_script fuzz_course fuzz_topic fuzz_help fuzz_sample fuzz_progress \
+               fuzz_lesson_source fuzz_unpack
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_script
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# The web edition: build-web/ holds the whole page (index.html, tessarin.js,
+# tessarin.wasm, tessarin.data); `make web-serve` shows it on
+# http://127.0.0.1:8080/. The lessons are compiled by the native lesson tool;
+# build-wasm/ is emscripten's build tree. Emscripten's JavaScript optimiser
+# finds its modules only under Debian's node path.
+WEB_OUT  := $(CURDIR)/build-web
+WEB_TREE := $(CURDIR)/build-wasm
+web: configure
+	@scripts/ensure-deps.sh web
+	@cmake --build $(BUILD) -j $(JOBS) --target tessarin-lessons
+	@rm -rf $(WEB_TREE)/lessons
+	@$(BUILD)/tessarin-lessons build --reset-progress lessons $(WEB_TREE)/lessons >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release \
+	  -DTESSARIN_WEB_LESSONS=$(WEB_TREE)/lessons -DTESSARIN_WEB_OUT=$(WEB_OUT) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_TREE) -j $(JOBS)
+
+web-serve: web
+	@echo "Serving build-web/ on http://127.0.0.1:8080/ (Ctrl-C stops)"
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_OUT)
+
+# The browser test alone (it is in `make test` too once emscripten and
+# Chromium are installed).
+web-test: web build
+	@scripts/ensure-deps.sh web-test
+	@cd $(BUILD) && ctest --output-on-failure -R web_
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_OUT) $(WEB_TREE)

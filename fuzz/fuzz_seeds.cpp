@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "fuzz_support.h"
 #include "script/content_format.h"
 
 namespace tess::fuzz {
@@ -56,24 +57,28 @@ std::string SampleTest() {
   return head + EncodeSampleTestBlock(block) + questions;
 }
 
-// The fuzz input: section, page, page counter, flags, course length, files.
+// The script target's input: section, page, page counter, flags, then the
+// course, the topic file and the sample test (no help file, the walking keys).
 std::string Input(uint8_t section, uint8_t page, uint8_t counter, uint8_t flags,
                   const std::string& course, const std::string& topic) {
-  std::string out;
-  out += static_cast<char>(section);
-  out += static_cast<char>(page);
-  out += static_cast<char>(counter);
-  out += static_cast<char>(flags);
-  out += static_cast<char>(course.size() & 0xFF);
-  out += static_cast<char>((course.size() >> 8) & 0xFF);
-  return out + course + topic;
+  return ScriptInput(section, page, counter, flags, {course, topic, "", topic, ""});
 }
 
 const std::string kMark(1, static_cast<char>(kPageMark));
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> SeedInputs() {
+std::string ScriptInput(uint8_t section, uint8_t page, uint8_t counter, uint8_t flags,
+                        const std::vector<std::string>& parts) {
+  std::string out;
+  out += static_cast<char>(section);
+  out += static_cast<char>(page);
+  out += static_cast<char>(counter);
+  out += static_cast<char>(flags);
+  return out + JoinParts(parts);
+}
+
+std::vector<std::pair<std::string, std::string>> ScriptSeeds() {
   const std::vector<std::string> layout = {"#EF",
                                            "#T14,1,Title",
                                            "#BN,10,5,50,10,2,0,1,2",
@@ -126,7 +131,7 @@ std::vector<std::pair<std::string, std::string>> SeedInputs() {
       {"layout", Input(1, 1, 0, 0, course, tutorial)},
       {"pictures", Input(2, 2, 3, 1, course, tutorial)},
       {"effects", Input(3, 3, 40, 2, course, tutorial)},
-      {"sample-test", Input(1, 1, 0, 0, course, SampleTest())},
+      {"sample-test", ScriptInput(1, 1, 0, 0, {course, tutorial, "", SampleTest(), ""})},
       {"unterminated", Input(1, 1, 1, 0, Course({{"#X"}, {"no end"}}), tutorial.substr(0, 400))},
       {"overlong-line", Input(1, 1, 1, 0, Course({{"#X"}, {std::string(300, 'x') + "#X"}}), "")},
   };

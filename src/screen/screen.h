@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -145,6 +146,11 @@ void Beep();
 // deadline left far behind (by a key wait) starts again from now. Tones start
 // and stop at that logical time.
 void Pause(int ms);
+// A pause that input cuts short: the host sleeps until input arrives or ms
+// have passed on the pause clock, and stop() is asked at the start and after
+// each arrival; true when it held. The pause clock then stands where the wait
+// ended, so the pauses after it keep their rhythm either way.
+bool PauseUnless(int ms, const std::function<bool()>& stop);
 void StartTone(int hz);
 void StopTone();
 int64_t NowMs();

@@ -30,7 +30,7 @@ void ShowMouseNotice() {
 int RunTutor(const std::string& programPath) {
   InitPickList();
   BindShellCommands();
-  RunSelfCheck(ProgramFilePath(programPath));
+  if (!programPath.empty()) RunSelfCheck(ProgramFilePath(programPath));
   CursorOff();
   ClearScreen();
   InitMenus();

@@ -10,7 +10,8 @@ namespace tess {
 // title screens, the progress file and the main menu. Returns the exit code
 // (0) when the student quits; file failures propagate as RuntimeError.
 // programPath is the program's argv[0], used where the system cannot name
-// the running program's file (ProgramFilePath).
+// the running program's file (ProgramFilePath); an empty path (a host with no
+// program file of its own, such as a web page) skips the self-check.
 int RunTutor(const std::string& programPath);
 
 // The notice shown at start-up when no mouse driver is present.

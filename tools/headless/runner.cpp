@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "records/progress_file.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
+#include "platform/headless/screen_formats.h"
+#include "shell/play_target.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 
@@ -25,7 +28,7 @@ constexpr int kExitUsage = 64;
 
 constexpr const char* kUsage =
     "usage: tessarin-headless [--keys FILE] [--no-mouse] [--mono] [--tones] [--final]\n"
-    "                         [--play-section N]\n"
+    "                         [--play-section N] [--play TARGET] [--ansi] [--svg DIR]\n"
     "Runs TESSARIN on a virtual screen, clock and keyboard in the current directory.\n"
     "  --keys FILE         input script, one event a line (key NAME, text WORDS,\n"
     "                      mouse left|right|move DX DY, wait MS, at MS EVENT, snap)\n"
@@ -34,6 +37,10 @@ constexpr const char* kUsage =
     "  --tones             print each tone as 'tone T_MS HZ LEN_MS' when it ends\n"
     "  --final             print the screen when the run ends\n"
     "  --play-section N    play course section N of tessarin.bin instead of the menus\n"
+    "  --play TARGET       play one page or question and end: topicN:page:P,\n"
+    "                      topicN:pretest:Q, topicN:posttest:Q, course:S, help:T, sample:Q\n"
+    "  --ansi              print screens as 25 lines of ANSI text (colours as SGR escapes)\n"
+    "  --svg DIR           also write each printed screen as DIR/screen-001.svg, ...\n"
     "Exit status: the program's own (0 after Quit, N after 'Runtime error N'),\n"
     "3 when the input ran out, 64 for a bad command line or input script.\n";
 
@@ -43,7 +50,9 @@ struct Arguments {
   bool Mono = false;
   bool Tones = false;
   bool Final = false;
-  std::optional<int> Section;
+  std::optional<std::string> Target;  // --play, or course:N for --play-section N
+  bool Ansi = false;
+  std::optional<std::string> SvgDir;
 };
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
@@ -72,10 +81,18 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
         size_t used = 0;
         int n = std::stoi(*v, &used);
         if (used != v->size() || n < 0 || n > 255) return std::nullopt;
-        args.Section = n;
+        args.Target = "course:" + std::to_string(n);
       } catch (const std::exception&) {
         return std::nullopt;
       }
+    } else if (a == "--play") {
+      args.Target = value();
+      if (!args.Target) return std::nullopt;
+    } else if (a == "--ansi") {
+      args.Ansi = true;
+    } else if (a == "--svg") {
+      args.SvgDir = value();
+      if (!args.SvgDir) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -83,14 +100,20 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   return args;
 }
 
-// The start-up values an author expects before one section plays.
-void PlaySection(int section) {
-  tess::ResetProgramState();
-  tess::SetColours(tess::DisplayState.Fg, tess::DisplayState.Bg);
-  tess::ClearScreen();
-  tess::MoveCursor(1, 1);
-  if (std::filesystem::exists(std::string(tess::ProgressFileName))) tess::LoadProgress();
-  tess::PlayCourseSection(section);
+// How printed screens look: the text and attribute blocks or ANSI text, and
+// with --svg each one also written as a numbered picture.
+tess::HeadlessPlatform::Options::ScreenPrinter MakePrinter(const Arguments& args) {
+  auto text = args.Ansi ? tess::FormatAnsiScreen : tess::FormatScreen;
+  if (!args.SvgDir) return text;
+  auto count = std::make_shared<int>(0);
+  std::string dir = *args.SvgDir;
+  return [text, count, dir](const tess::ScreenCells& cells, const tess::CursorState& cursor,
+                            int64_t timeMs) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/screen-%03d.svg", ++*count);
+    std::ofstream(dir + name, std::ios::binary) << tess::FormatSvgScreen(cells);
+    return text(cells, cursor, timeMs);
+  };
 }
 
 }  // namespace
@@ -111,6 +134,16 @@ int main(int argc, char** argv) {
   options.Mono = args->Mono;
   options.PrintTones = args->Tones;
   options.Out = &std::cout;
+  options.Printer = MakePrinter(*args);
+  if (args->SvgDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*args->SvgDir, error);
+    if (error) {
+      std::cerr << "tessarin-headless: cannot make " << *args->SvgDir << ": " << error.message()
+                << "\n";
+      return kExitUsage;
+    }
+  }
   tess::HeadlessPlatform host(options);
 
   if (args->KeysFile) {
@@ -132,8 +165,15 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     tess::InitToolkit(host);
-    if (args->Section) {
-      PlaySection(*args->Section);
+    if (args->Target) {
+      std::string error;
+      auto target = tess::ParsePlayTarget(*args->Target, error);
+      if (target) error = tess::CheckPlayTarget(*target);
+      if (!error.empty()) {
+        std::cerr << "tessarin-headless: " << error << "\n";
+        return kExitUsage;
+      }
+      tess::PlayTargetAlone(*target);
     } else {
       status = tess::RunTutor(argv[0] ? argv[0] : "");
     }

@@ -185,9 +185,9 @@ void ReadBranch(Topic& t, const SourceEntry& e) {
                         " targets; a branch point holds at most 10");
     ok = false;
   } else if (b.Targets.size() > 6) {
-    t.Warning(e.Line, "branch point " + Num(*n) + " has " +
+    t.Error(e.Line, "branch point " + Num(*n) + " has " +
                           Num(static_cast<long>(b.Targets.size())) +
-                          " choices; the answer list has room for six");
+                          " choices; the answer list has room for six, so the others can never be chosen");
   }
   if (ok) t.Branches[*n] = b;
 }

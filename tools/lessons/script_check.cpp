@@ -5,6 +5,7 @@
 
 #include "lessons/source_file.h"
 #include "script/content_format.h"
+#include "script/interpreter.h"
 
 namespace tess::lessons {
 namespace {
@@ -84,6 +85,7 @@ class Checker {
                                : (u_.Lines.empty() ? 1 : u_.Lines.back().SourceLine);
   }
   void Warn(size_t i, const std::string& message) { r_.Warning(u_.Path, LineOf(i), message); }
+  void Fail(size_t i, const std::string& message) { r_.Error(u_.Path, LineOf(i), message); }
 
   const ScriptAnchor* AnchorAt(size_t index) const {
     for (const auto& a : u_.Anchors) {
@@ -628,7 +630,18 @@ size_t Checker::TypedQuestion(size_t i, const CommandMatch& m, const std::string
 size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::string& name) {
   int count = Value(m, "count"), right = Value(m, "right"), slot = Value(m, "slot");
   if (count < 1) Warn(i, name + ": no answers (count 0)");
-  if (count > 6) Warn(i, name + ": " + Num(count) + " answers; the answer list has room for six");
+  if (count > 6) {
+    Fail(i, name + ": " + Num(count) +
+                " answers; the answer list has room for six, so the others can never be chosen");
+  }
+  if (name == "#QT") {
+    int mode = NumberFieldValue(m.Get("extra"));
+    if (mode < 1 || mode > 3) {
+      Fail(i, name + ": extra " + Show(m.Get("extra")) +
+                  " is not a checking mode (1, 2 or 3): no answer ends the question, only END "
+                  "TEST does");
+    }
+  }
   if (count >= 1 && (right < 1 || right > count)) {
     Warn(i, name + ": the right answer " + Num(right) + " is not one of the " + Num(count) +
                 " answers");
@@ -692,7 +705,7 @@ size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& nam
   int count = Value(m, "count"), mode = Value(m, "mode"), quiz = Value(m, "quiz");
   if (count < 1 || count > 10) Warn(i, name + ": count " + Num(count) + " is not 1 to 10");
   if (mode < 1 || mode > 3)
-    Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: no match can be settled");
+    Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: the exercise runs as mode 1 (practice, no score)");
   if (quiz < 1 || quiz > 6)
     Warn(i, name + ": quiz " + Num(quiz) + " is not 1 to 6: the score is not kept");
   Following f{i, name, i + 1};

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -81,6 +82,11 @@ class HeadlessPlatform : public Platform {
     bool RunPrograms = true;    // #U really runs the program (stdio to /dev/null)
     std::ostream* Out = nullptr;   // where snap and tone lines go
     bool PrintTones = false;
+    // How a printed screen looks (snap, and Screen()); FormatScreen's
+    // text and attribute blocks when empty.
+    using ScreenPrinter =
+        std::function<std::string(const ScreenCells&, const CursorState&, int64_t timeMs)>;
+    ScreenPrinter Printer = nullptr;
   };
 
   HeadlessPlatform();
@@ -93,7 +99,10 @@ class HeadlessPlatform : public Platform {
   // What the program last showed.
   const ScreenCells& Cells() const { return cells_; }
   const CursorState& Cursor() const { return cursor_; }
-  std::string Screen() const { return FormatScreen(cells_, cursor_, now_); }
+  std::string Screen() const {
+    return options_.Printer ? options_.Printer(cells_, cursor_, now_)
+                            : FormatScreen(cells_, cursor_, now_);
+  }
   // One row of the last shown screen as UTF-8, and the characters alone.
   std::string RowText(int row) const;
 
@@ -115,6 +124,7 @@ class HeadlessPlatform : public Platform {
   int64_t NowMs() override { return now_; }
   void SleepUntil(int64_t deadlineMs) override;
   void WaitForInput(int64_t deadlineMs) override;
+  bool TimedWaitsInSteps() const override { return true; }
   void Tone(int hz, int64_t atMs) override;
   void RunProgram(const std::string& path, const std::vector<std::string>& args) override;
 
