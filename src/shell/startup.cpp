@@ -1,9 +1,7 @@
 #include "shell/startup.h"
 
-#include "widgets/pick_list.h"
 #include "records/progress_file.h"
 #include "screen/screen.h"
-#include "script/interpreter.h"
 #include "script/layout.h"
 #include "shell/menu_tree.h"
 #include "shell/program_state.h"
@@ -28,13 +26,10 @@ void ShowMouseNotice() {
 }
 
 int RunTutor(const std::string& programPath) {
-  InitPickList();
-  BindShellCommands();
   if (!programPath.empty()) RunSelfCheck(ProgramFilePath(programPath));
   CursorOff();
   ClearScreen();
-  InitMenus();
-  ResetScriptState();
+  ResetProgramState();
   if (!MousePresent()) ShowMouseNotice();
   ClearScreen();
   ShowLogoScreen();
