@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/answer_marks.h"
+#include "quiz/hint.h"
 #include "quiz/selector.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
@@ -94,12 +95,13 @@ void GuidedQuestion() {
   int tries = 0;
   int current = 1;
   bool finished = false;
+  QuestionHint questionHint;
   while (!finished) {
     current = RunSelector(items, static_cast<int>(items.size()), current);
     if (current == endTest) {
       finished = true;
     } else if (current == hintItem) {
-      // There is no hint text in the script format; the choice is asked again.
+      questionHint.Show();  // then the choice is asked again, from HINT
     } else if (current == right) {
       if (mode == 2 || mode == 3) Mark(slot, true);
       if (mode >= 1 && mode <= 3) {

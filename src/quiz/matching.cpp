@@ -75,11 +75,17 @@ void Lay(Exercise& ex, const std::vector<std::string>& left, const std::vector<s
   ex.LeftItems.resize(static_cast<size_t>(ex.Count));
   ex.RightItems.resize(static_cast<size_t>(ex.Count));
   int row = 10;
+  // The text on a label's row is part of what the pointer can choose it by.
+  auto textEnd = [](int col, const std::string& text) {
+    return text.empty() ? 0 : col + static_cast<int>(text.size()) - 1;
+  };
   for (int i = 1; i <= ex.Count; ++i) {
-    ex.LeftLabels.push_back({leftCol, row, std::string(1, Capital(i)) + "."});
-    ex.RightLabels.push_back({rightCol, row, std::string(1, static_cast<char>('a' + i - 1)) + "."});
-    ex.LeftItems[i - 1] = {leftCol + 4, row, left[i - 1]};
     int shown = ex.Order[i];
+    ex.LeftLabels.push_back(
+        {leftCol, row, std::string(1, Capital(i)) + ".", textEnd(leftCol + 4, left[i - 1])});
+    ex.RightLabels.push_back({rightCol, row, std::string(1, static_cast<char>('a' + i - 1)) + ".",
+                              textEnd(rightCol + 4, right[shown - 1])});
+    ex.LeftItems[i - 1] = {leftCol + 4, row, left[i - 1]};
     ex.RightItems[shown - 1] = {rightCol + 4, row, right[shown - 1]};
     row += gap + 1;
   }

@@ -155,7 +155,7 @@ const std::vector<CheckCase> kCourseCases = {
      kCourseBody, "7 answers; the answer list has room for six", E},
     {"GuidedModeZero", "course.lesson", Course("#QT,N,0,1,2,1\na\nb\n"), kCourseBody,
      "#QT: extra 0 is not a checking mode (1, 2 or 3): no answer ends the question", E},
-    {"GuidedModeFour", "course.lesson", Course("#QT,H,4,1,2,1\na\nb\n"), kCourseBody,
+    {"GuidedModeFour", "course.lesson", Course("#QT,N,4,1,2,1\na\nb\n"), kCourseBody,
      "extra 4 is not a checking mode", E},
     {"GuidedModeLetter", "course.lesson", Course("#QT,N,x,1,2,1\na\nb\n"), kCourseBody,
      "extra x is not a checking mode", E},
@@ -263,7 +263,7 @@ const std::vector<CheckCase> kTopicCases = {
      kTopicBody + 3, "branch point 3 does not exist"},
     {"BranchOverSix", "topic1.lesson",
      Topic("@label x\n#F\n#X\n", "@branch 1 start=x targets=x,x,x,x,x,x,x continue=x\n"), 11,
-     "has 7 choices; the answer list has room for six, so the others can never be chosen", E},
+     "has 7 choices; the answer list has room for six"},
     {"BranchOverTen", "topic1.lesson",
      Topic("@label x\n#F\n#X\n", "@branch 1 start=x targets=x,x,x,x,x,x,x,x,x,x,x continue=x\n"),
      11, "a branch point holds at most 10", E},
@@ -320,6 +320,34 @@ const std::vector<CheckCase> kTopicCases = {
      "@tutorial is given twice", E},
 };
 
+// A topic whose Pre-Test question is the guided question given.
+std::string GuidedTopic(const std::string& question, const std::string& tutorial = "#F\n#X\n") {
+  return "@pretest-title P\n@posttest-title Q\n@pretest-question\n" + question +
+         "@posttest-question\n#QE,2,1,1\na\nb\n@tutorial\n" + tutorial;
+}
+
+const std::vector<CheckCase> kHintCases = {
+    {"HintButtonWithoutHint", "topic1.lesson", GuidedTopic("#QT,H,2,1,2,1\na\nb\n"), 4,
+     "#QT: the HINT button shows \"No hint for this question.\": add @hint lines"},
+    {"HintAfterAQuestionLine", "topic1.lesson", GuidedTopic("#QT,H,2,1,2,1\na\n@hint x\nb\n"),
+     6, "@hint belongs directly after the answer lines of a guided question", E, false},
+    {"HintAfterOtherLines", "topic1.lesson",
+     GuidedTopic("#QT,N,2,1,2,1\na\nb\nmore\n@hint x\n"), 8,
+     "@hint belongs directly after the answer lines", E, false},
+    {"HintAfterATestQuestion", "topic1.lesson", GuidedTopic("#QE,2,1,1\na\nb\n@hint x\n"), 7,
+     "@hint belongs directly after the answer lines", E},
+    {"HintInTheTutorial", "topic1.lesson",
+     GuidedTopic("#QE,2,1,1\na\nb\n", "#QT,N,2,1,2,1\na\nb\n@hint x\n"), 15,
+     "@hint belongs directly after the answer lines", E, false},
+    {"HintInTheCourse", "course.lesson", Course("#QT,N,2,1,2,1\na\nb\n@hint x\n"),
+     kCourseBody + 3, "@hint belongs in topicN.lesson, sample-test.lesson", E},
+    {"HintThatEndsTheSection", "sample-test.lesson",
+     "@title S\n@question\n#QT,N,2,1,2,1\na\nb\n@hint then press #X\n", 6,
+     "this hint line ends with #X", E},
+    {"ModeOneMarksNothing", "sample-test.lesson",
+     "@title S\n@question\n#QT,N,1,1,2,1\na\nb\n", 2, "it marks no answer"},
+};
+
 const std::vector<CheckCase> kOtherCases = {
     {"HelpPageOver17", "help.lesson", "@topic Long\n" + Repeat("line\n", 18), 1,
      "has 18 lines; a help page holds at most 17"},
@@ -360,6 +388,7 @@ std::string CaseName(const ::testing::TestParamInfo<CheckCase>& info) { return i
 INSTANTIATE_TEST_SUITE_P(Course, CheckFires, ::testing::ValuesIn(kCourseCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Topic, CheckFires, ::testing::ValuesIn(kTopicCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Other, CheckFires, ::testing::ValuesIn(kOtherCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Hint, CheckFires, ::testing::ValuesIn(kHintCases), CaseName);
 
 TEST(Checks, SilentOnCleanSources) {
   for (const auto& [file, source] : std::vector<std::pair<std::string, std::string>>{

@@ -150,6 +150,49 @@ void CheckIntroLine(const SourceFile& s, int line, const std::string& text, Repo
   }
 }
 
+const DirectiveInfo kHintDirective = {
+    "hint", "@hint [TEXT]", "topicN.lesson, sample-test.lesson",
+    "one line of the hint of the guided question (#QT) whose answer lines it follows, in a test "
+    "question; @hint alone is an empty line"};
+
+void FileReader::CloseGuided(const SourceEntry& e) {
+  if (TakesHint()) Text.Add("#X", Pending.LastLine, true);
+  if (Pending.Open && Pending.AnswersLeft > 0 && e.Type == SourceEntry::Kind::Script) return;
+  Pending = {};
+}
+
+void FileReader::NoteGuided(size_t from) {
+  for (size_t i = from; i < Text.Size(); ++i) {
+    const StoredLine& line = Text.Lines[i];
+    if (Pending.Open) {
+      // An answer; or a line cut off an answer by the line-end character,
+      // which then stands where the hint goes.
+      if (Pending.AnswersLeft > 0) --Pending.AnswersLeft;
+      Pending.LastLine = line.SourceLine;
+      continue;
+    }
+    auto count = GuidedAnswerCount(line.Text);
+    if (InQuestion && count) Pending = {true, *count, line.SourceLine};
+  }
+}
+
+void AddHintLine(FileReader& reader, const SourceEntry& e) {
+  if (!reader.TakesHint()) {
+    reader.Error(e.Line,
+                 "@hint belongs directly after the answer lines of a guided question (#QT) in a "
+                 "test question (or after another @hint)");
+    return;
+  }
+  if (ReaderEndsSection(e.Argument)) {
+    reader.Error(e.Line, "this hint line ends with #X, which ends the section: write it otherwise");
+    return;
+  }
+  size_t before = reader.Text.Size();
+  reader.Text.Add(e.Argument, e.Line);
+  for (size_t i = before; i < reader.Text.Size(); ++i) reader.Text.Lines[i].Hint = true;
+  reader.Pending.LastLine = e.Line;
+}
+
 std::string RegionName(const char* kind, int n) { return std::string(kind) + " " + Num(n); }
 
 void AddRegions(ScriptUnit& unit, std::vector<RegionStart> starts, size_t end) {

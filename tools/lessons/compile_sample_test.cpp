@@ -44,6 +44,7 @@ void ReadQuestion(SampleTestReader& s, const SourceEntry& e) {
     s.Error(e.Line, "the sample test holds at most 10 questions");
     return;
   }
+  s.InQuestion = true;
   s.Questions.push_back({s.Text.Size(), e.Line});
 }
 
@@ -88,6 +89,7 @@ const std::vector<DirectiveEntry<SampleTestReader>>& SampleTestDirectives() {
       {{"question", "@question", "sample-test.lesson",
         "starts the next question section (at most 10)"},
        ReadQuestion},
+      {kHintDirective, ReadHint<SampleTestReader>},
   };
   return table;
 }

@@ -92,6 +92,7 @@ void ReadQuestion(Topic& t, const SourceEntry& e) {
     return;
   }
   ++count;
+  t.InQuestion = true;
   t.Starts.push_back(
       {pre ? Topic::Start::PreTest : Topic::Start::PostTest, count, t.Text.Size(), e.Line});
 }
@@ -102,6 +103,7 @@ void ReadTutorial(Topic& t, const SourceEntry& e) {
     return;
   }
   t.HasTutorial = true;
+  t.InQuestion = false;
   t.Starts.push_back({Topic::Start::Tutorial, 0, t.Text.Size(), e.Line});
 }
 
@@ -185,9 +187,9 @@ void ReadBranch(Topic& t, const SourceEntry& e) {
                         " targets; a branch point holds at most 10");
     ok = false;
   } else if (b.Targets.size() > 6) {
-    t.Error(e.Line, "branch point " + Num(*n) + " has " +
+    t.Warning(e.Line, "branch point " + Num(*n) + " has " +
                           Num(static_cast<long>(b.Targets.size())) +
-                          " choices; the answer list has room for six, so the others can never be chosen");
+                          " choices; the answer list has room for six (a branch menu on it is an error)");
   }
   if (ok) t.Branches[*n] = b;
 }
@@ -371,6 +373,7 @@ const std::vector<DirectiveEntry<TopicReader>>& TopicDirectives() {
       {{"posttest-question", "@posttest-question", "topicN.lesson",
         "starts the next Post-Test question section"},
        ReadQuestion},
+      {kHintDirective, ReadHint<TopicReader>},
       {{"tutorial", "@tutorial", "topicN.lesson", "the tutorial begins at the next line"},
        ReadTutorial},
       {{"page", "@page [TEXT]", "topicN.lesson",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lessons/lesson_files.h"
+#include "lessons/preview.h"
 #include "lessons/reference.h"
 #include "script/command_table.h"
 
@@ -25,6 +26,7 @@ const char* const kToolHelp =
     "  check SRC_DIR            report every error and warning in the sources\n"
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
+    "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
     "tessarin-lessons VERB --help describes a verb. The authoring guide is docs/authoring.md.\n"
     "Exit status: 0 done, 1 errors in the sources or files, 2 a wrong command line.\n";
@@ -67,6 +69,21 @@ const char* const kReferenceHelp =
     "\n"
     "Prints the reference section of docs/authoring.md: every directive, command,\n"
     "argument and escape of the lesson language, from the program's command table.\n";
+
+const char* const kPreviewHelp =
+    "Usage: tessarin-lessons preview SRC_DIR TARGET\n"
+    "\n"
+    "Builds the sources of SRC_DIR into a temporary folder and starts the tutor in this\n"
+    "terminal right on TARGET; it ends when that page or question ends, and the folder\n"
+    "is removed. TARGET is one of\n"
+    "  topicN:page:P       page P of topic N's tutorial (N 1 to 3, P from 1)\n"
+    "  topicN:pretest:Q    question Q of topic N's Pre-Test\n"
+    "  topicN:posttest:Q   question Q of topic N's Post-Test\n"
+    "  course:S            course section S (from 0)\n"
+    "  help:T              the T-th help topic (from 1)\n"
+    "  sample:Q            question Q of the sample test\n"
+    "Exit status 0 when it ended, 1 for errors in the sources, 2 for a target the\n"
+    "lessons do not have (the message names the valid range).\n";
 
 int Usage(const std::string& message, const char* help) {
   std::cerr << "tessarin-lessons: " << message << "\n\n" << help;
@@ -133,6 +150,10 @@ int RunUnpackVerb(const Invocation& c) {
   return tess::lessons::RunUnpack(c.Args[0], c.Args[1], c.Has("--force"), c.Syntax, std::cerr);
 }
 
+int RunPreviewVerb(const Invocation& c) {
+  return tess::lessons::RunPreview(c.Args[0], c.Args[1], c.Syntax, std::cerr);
+}
+
 int RunReferenceVerb(const Invocation&) {
   std::cout << tess::lessons::ReferenceMarkdown(tess::CommandTable());
   return 0;
@@ -153,6 +174,7 @@ const std::vector<Verb>& Verbs() {
       {"check", kCheckHelp, {"--strict"}, 1, "folder", RunCheckVerb},
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
+      {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
   };
   return verbs;
 }

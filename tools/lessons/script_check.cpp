@@ -243,7 +243,8 @@ void Checker::Finish(const ScriptRegion& region, const Walk& walk) {
     return;
   }
   for (size_t j = *firstEnd + 1; j < region.End; ++j) {
-    if (Text(j).empty()) continue;
+    const StoredLine& line = u_.Lines[j];
+    if (line.Text.empty() || line.Hint || (line.Generated && line.Text == "#X")) continue;
     if (!LabelIn(*firstEnd, j)) {
       Warn(j, "this line is never played: " + region.Name + " ends at line " +
                   std::to_string(LineOf(*firstEnd)));
@@ -634,8 +635,8 @@ size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::strin
     Fail(i, name + ": " + Num(count) +
                 " answers; the answer list has room for six, so the others can never be chosen");
   }
+  int mode = name == "#QT" ? NumberFieldValue(m.Get("extra")) : 0;
   if (name == "#QT") {
-    int mode = NumberFieldValue(m.Get("extra"));
     if (mode < 1 || mode > 3) {
       Fail(i, name + ": extra " + Show(m.Get("extra")) +
                   " is not a checking mode (1, 2 or 3): no answer ends the question, only END "
@@ -662,9 +663,20 @@ size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::strin
     CheckLiteralTilde(j, Text(j), "answer lines");
   }
   size_t last = f.Next - 1;
-  if (name == "#QE" && walk_ && walk_->FirstTest == kNone) walk_->FirstTest = i;
-  EndAt(last, name == "#QE");
-  return f.Next;
+  // A guided question in mode 2 or 3 marks its slot as a test question does.
+  bool marks = name == "#QE" || mode == 2 || mode == 3;
+  if (marks && walk_ && walk_->FirstTest == kNone) walk_->FirstTest = i;
+  EndAt(last, marks);
+  if (name != "#QT") return f.Next;
+  // Its hint lines are shown in the hint window, not played.
+  size_t next = f.Next;
+  while (next < u_.Lines.size() && u_.Lines[next].Hint) ++next;
+  std::string hint = m.Get("hint");
+  if (next == f.Next && (hint.empty() || hint[0] != 'N')) {
+    Warn(i, name + ": the HINT button shows \"No hint for this question.\": add @hint lines after "
+                "the answers, or start the hint field with N for no button");
+  }
+  return next;
 }
 
 size_t Checker::BranchMenu(size_t i, const CommandMatch& m, const std::string& name) {
@@ -682,6 +694,10 @@ size_t Checker::BranchMenu(size_t i, const CommandMatch& m, const std::string& n
     return i + 1;
   }
   int choices = u_.ChoiceCounts[point - 1];
+  if (choices > 6) {
+    Fail(i, name + ",A," + Num(point) + ": branch point " + Num(point) + " has " + Num(choices) +
+                " choices; the answer list has room for six, so the others can never be chosen");
+  }
   int answers = 0;
   for (size_t j = i + 1; j < u_.Lines.size() && !AnchorAt(j); ++j) {
     const std::string& text = Text(j);
@@ -809,6 +825,20 @@ bool ReaderEndsSection(std::string_view line) {
 int VisibleLength(std::string_view line) {
   auto tildes = static_cast<int>(std::count(line.begin(), line.end(), '~'));
   return std::max(0, static_cast<int>(line.size()) - 2 * tildes);
+}
+
+std::optional<int> GuidedAnswerCount(std::string_view line) {
+  if (line.size() < 3 || line.substr(0, 3) != "#QT") return std::nullopt;
+  // As the question reads it: its letter, hint and extra fields are cut to
+  // their commas, then slot and count come as a pair.
+  std::string_view rest = line.substr(2);
+  auto cut = [&rest] {
+    size_t comma = rest.find(',');
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  };
+  for (int k = 0; k < 3; ++k) cut();
+  if (rest.find(',') != std::string_view::npos) cut();
+  return NumberFieldValue(rest.substr(0, rest.find(',')));
 }
 
 std::vector<std::string> SplitAcceptedAnswers(std::string_view line) {

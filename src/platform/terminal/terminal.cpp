@@ -696,6 +696,10 @@ int TerminalPlatform::TakeButtonPresses(int button) {
 }
 
 void TerminalPlatform::ResetMouse() {
+  // A click a timed wait has used up must not choose something at the next
+  // key wait as well; where the pointer is still counts.
+  std::erase_if(pointerEvents_,
+                [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
   latched_ = 0;
   presses_[kMouseLeft] = presses_[kMouseRight] = 0;
   MoveMouse(40, 12);
