@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "platform/saved_files.h"
 
 namespace tess {
 
@@ -285,6 +286,11 @@ void SaveProgress() {
   std::string bytes;
   for (int t = 1; t <= kTopicCount; ++t) bytes += EncodeTopicRecord(ProgressTable[t]);
   SaveAttempt(ProgressFilePath(), bytes).Run();
+  // Returns only when a host that keeps files elsewhere (a browser's storage)
+  // has them, so a tab closed right after a save loses nothing.
+  if (!KeepSavedFile(ProgressFilePath())) {
+    throw RuntimeError(kErrorWriteFailed, "cannot keep " + ProgressFilePath() + " in storage");
+  }
 }
 
 bool LockProgressFile() {

@@ -169,7 +169,7 @@ class Generator {
       };
       for (int p : points) {
         header += "@branch " + std::to_string(p) + " start=" + any() + " targets=" + any();
-        for (int k = Int(0, 9); k > 0; --k) header += "," + any();
+        for (int k = Int(0, 5); k > 0; --k) header += "," + any();  // six at most fit
         header += " continue=" + any() + "\n";
       }
     }

@@ -140,12 +140,12 @@ TEST(TerminalKeys, EveryKindOfKeyAndMouseAction) {
   EXPECT_EQ(KeyFor(run, "2P"), 212);
   EXPECT_EQ(run.ReportCount("key "), before + 1);
 
-  // The pointer counts from where it was when GetKey began: the first report
-  // places it, then three rows down is "mouse moved down".
-  run.Pty.Send("\x1b[<35;5;5M");
-  run.Pty.Pump(50);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;5;8M"), 129);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;1;8M"), 130);  // and then four columns left
+  // The terminal knows where the pointer is: its moves point at what a
+  // selector shows and are no keys of their own, however far they go.
+  size_t keysBefore = run.ReportCount("key ");
+  run.Pty.Send("\x1b[<35;5;5M\x1b[<35;5;8M\x1b[<35;1;8M\x1b[<35;70;20M");
+  run.Pty.Pump(200);
+  EXPECT_EQ(run.ReportCount("key "), keysBefore);
 
   // Esc comes within a few tens of milliseconds.
   auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,9 @@
 // tessarin-lessons: lesson sources to content files and back.
+#include <getopt.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -7,6 +11,7 @@
 
 #include "lessons/gift_import.h"
 #include "lessons/lesson_files.h"
+#include "lessons/preview.h"
 #include "lessons/reference.h"
 #include "script/command_table.h"
 
@@ -27,6 +32,7 @@ const char* const kToolHelp =
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
     "  import-gift FILE.gift    turn a GIFT question bank into lesson source\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
+    "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
     "tessarin-lessons VERB --help describes a verb. The authoring guide is docs/authoring.md.\n"
     "Exit status: 0 done, 1 errors in the sources or files, 2 a wrong command line.\n";
@@ -91,6 +97,21 @@ const char* const kReferenceHelp =
     "\n"
     "Prints the reference section of docs/authoring.md: every directive, command,\n"
     "argument and escape of the lesson language, from the program's command table.\n";
+
+const char* const kPreviewHelp =
+    "Usage: tessarin-lessons preview SRC_DIR TARGET\n"
+    "\n"
+    "Builds the sources of SRC_DIR into a temporary folder and starts the tutor in this\n"
+    "terminal right on TARGET; it ends when that page or question ends, and the folder\n"
+    "is removed. TARGET is one of\n"
+    "  topicN:page:P       page P of topic N's tutorial (N 1 to 3, P from 1)\n"
+    "  topicN:pretest:Q    question Q of topic N's Pre-Test\n"
+    "  topicN:posttest:Q   question Q of topic N's Post-Test\n"
+    "  course:S            course section S (from 0)\n"
+    "  help:T              the T-th help topic (from 1)\n"
+    "  sample:Q            question Q of the sample test\n"
+    "Exit status 0 when it ended, 1 for errors in the sources, 2 for a target the\n"
+    "lessons do not have (the message names the valid range).\n";
 
 int Usage(const std::string& message, const char* help) {
   std::cerr << "tessarin-lessons: " << message << "\n\n" << help;
@@ -176,6 +197,10 @@ int RunImportGiftVerb(const Invocation& c) {
   return tess::lessons::RunImportGift(c.Args[0], *kind, std::cout, std::cerr);
 }
 
+int RunPreviewVerb(const Invocation& c) {
+  return tess::lessons::RunPreview(c.Args[0], c.Args[1], c.Syntax, std::cerr);
+}
+
 int RunReferenceVerb(const Invocation&) {
   std::cout << tess::lessons::ReferenceMarkdown(tess::CommandTable());
   return 0;
@@ -197,6 +222,7 @@ const std::vector<Verb>& Verbs() {
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
       {"import-gift", kImportGiftHelp, {"--as="}, 1, "file", RunImportGiftVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
+      {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
   };
   return verbs;
 }
@@ -214,8 +240,32 @@ std::string Count(size_t n, const char* word) {
 
 }  // namespace
 
+// The tool's own options, before the verb. Returns the exit status when the
+// tool should end at once; optind is left at the verb.
+std::optional<int> ParseToolOptions(int argc, char** argv) {
+  enum { kHelp = 256, kVersion };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
+  int option;
+  // "+": the verb and everything after it are the verb's.
+  while ((option = getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case 'h':
+      case kHelp: std::cout << kToolHelp; return 0;
+      case kVersion: std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n"; return 0;
+      default: return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
+    }
+  }
+  return std::nullopt;
+}
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = ParseToolOptions(argc, argv)) return *status;
+  std::vector<std::string> args(argv + optind, argv + argc);
   if (args.empty()) return Usage("no verb given", kToolHelp);
   std::string verb = args.front();
   args.erase(args.begin());
