@@ -283,7 +283,7 @@ void WriteCsv(const std::vector<StudentFile>& files, std::ostream& out) {
     if (!f.Problem.empty()) {
       out << CsvField(f.Student) << "," << CsvField(f.Path) << ",,,";
       for (int q = 0; q < kMaxQuizzes; ++q) out << ",";
-      out << ",," << CsvField(f.Problem) << "\n";
+      out << ",,," << CsvField(f.Problem) << "\n";
       continue;
     }
     for (const auto& r : f.Topics) {
