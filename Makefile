@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test asan-test fuzz clean web web-serve web-test
+.PHONY: all deps configure build run test asan-test fuzz install package clean web web-serve web-test
 
 all: build
 
@@ -64,5 +64,15 @@ web-test: web build
 	@scripts/ensure-deps.sh web-test
 	@cd $(BUILD) && ctest --output-on-failure -R web_
 
+# Installs the programs, lessons, manual pages and desktop entry under PREFIX
+# (stripped; the tutor's check value is written again after the strip).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, built without the tests: build-deb/tessarin_*.deb
+package:
+	@scripts/build-deb.sh
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_OUT) $(WEB_TREE)
+	rm -rf $(BUILD) build-asan build-fuzz build-deb $(WEB_OUT) $(WEB_TREE)
