@@ -39,24 +39,16 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 
 # The web edition: build-web/ holds the whole page (index.html, tessarin.js,
-# tessarin.wasm, tessarin.data); `make web-serve` shows it on
-# http://127.0.0.1:8080/. The lessons are compiled by the native lesson tool;
-# build-wasm/ is emscripten's build tree. Emscripten's JavaScript optimiser
-# finds its modules only under Debian's node path.
-WEB_OUT  := $(CURDIR)/build-web
-WEB_TREE := $(CURDIR)/build-wasm
+# tessarin.wasm, tessarin.data), built with emscripten in build-wasm/; the
+# native lesson tool compiles its lessons.
 web: configure
 	@scripts/ensure-deps.sh web
 	@cmake --build $(BUILD) -j $(JOBS) --target tessarin-lessons
-	@rm -rf $(WEB_TREE)/lessons
-	@$(BUILD)/tessarin-lessons build --reset-progress lessons $(WEB_TREE)/lessons >/dev/null
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_TREE) -DCMAKE_BUILD_TYPE=Release \
-	  -DTESSARIN_WEB_LESSONS=$(WEB_TREE)/lessons -DTESSARIN_WEB_OUT=$(WEB_OUT) >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_TREE) -j $(JOBS)
+	@scripts/build-web.sh $(BUILD) $(JOBS)
 
 web-serve: web
 	@echo "Serving build-web/ on http://127.0.0.1:8080/ (Ctrl-C stops)"
-	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_OUT)
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web
 
 # The browser test alone (it is in `make test` too once emscripten and
 # Chromium are installed).
@@ -75,4 +67,4 @@ package:
 	@scripts/build-deb.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-deb $(WEB_OUT) $(WEB_TREE)
+	rm -rf $(BUILD) build-asan build-fuzz build-web build-wasm build-deb

@@ -2,7 +2,6 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,8 @@
 #include "records/progress_file.h"
 #include "screen/screen.h"
 #include "shell/file_search.h"
+#include "shell/play_target.h"
+#include "shell/self_check.h"
 #include "shell/startup.h"
 
 namespace {
@@ -27,6 +28,9 @@ constexpr const char* kUsage =
     "  --silent          play no tones\n"
     "  --no-mouse        ignore the mouse\n"
     "  --mono            draw in black and white\n"
+    "  --play TARGET     show one page or question and end (for lesson authors):\n"
+    "                    topicN:page:P, topicN:pretest:Q, topicN:posttest:Q, course:S,\n"
+    "                    help:T or sample:Q\n"
     "  --help            print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -40,17 +44,19 @@ constexpr const char* kUsage =
 struct Arguments {
   tess::SearchRequest Search;
   tess::TerminalPlatform::Options Terminal;
+  std::optional<std::string> Play;
 };
 
 // Returns the exit status when the program should end at once.
 std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
-  enum { kDataDir = 256, kProgress, kSilent, kNoMouse, kMono, kHelp, kVersion };
+  enum { kDataDir = 256, kProgress, kSilent, kNoMouse, kMono, kPlay, kHelp, kVersion };
   static const option kOptions[] = {
       {"data-dir", required_argument, nullptr, kDataDir},
       {"progress", required_argument, nullptr, kProgress},
       {"silent", no_argument, nullptr, kSilent},
       {"no-mouse", no_argument, nullptr, kNoMouse},
       {"mono", no_argument, nullptr, kMono},
+      {"play", required_argument, nullptr, kPlay},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -63,6 +69,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       case kSilent: args.Terminal.AudioDevice.clear(); break;
       case kNoMouse: args.Terminal.Mouse = false; break;
       case kMono: args.Terminal.Mono = true; break;
+      case kPlay: args.Play = optarg; break;
       case kHelp: std::fputs(kUsage, stdout); return 0;
       case kVersion: std::printf("tessarin %s\n", TESSARIN_VERSION); return 0;
       default: std::fputs(kUsage, stderr); return kExitUsage;
@@ -87,10 +94,7 @@ int main(int argc, char** argv) {
   Arguments args;
   if (auto status = ParseArguments(argc, argv, args)) return *status;
 
-  std::error_code ignored;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  std::string programPath =
-      self.empty() ? std::filesystem::absolute(argv[0], ignored).string() : self.string();
+  std::string programPath = tess::ProgramFilePath(argv[0] ? argv[0] : "");
   args.Search.ProgramFile = programPath;
   args.Search.Environment = tess::ProcessEnvironment;
 
@@ -105,6 +109,15 @@ int main(int argc, char** argv) {
                    places.ProgressFile.c_str());
       return kExitInUse;
     }
+    if (args.Play) {
+      std::string error;
+      auto target = tess::ParsePlayTarget(*args.Play, error);
+      if (target) error = tess::CheckPlayTarget(*target);
+      if (!error.empty()) {
+        std::fprintf(stderr, "tessarin: %s\n", error.c_str());
+        return kExitUsage;
+      }
+    }
   } catch (const tess::RuntimeError& e) {
     return ReportRuntimeError(e);
   }
@@ -118,7 +131,14 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     tess::InitToolkit(*terminal);
-    status = tess::RunTutor(programPath);
+    if (args.Play) {
+      std::string ignored;
+      tess::PlayTargetAlone(*tess::ParsePlayTarget(*args.Play, ignored));
+      tess::ClearScreen();
+      tess::PresentScreen();
+    } else {
+      status = tess::RunTutor(programPath);
+    }
   } catch (const tess::RuntimeError& e) {
     terminal.reset();   // gives the terminal back before the report
     return ReportRuntimeError(e);

@@ -31,9 +31,7 @@ const BranchPoint* BranchPointAt(int point) {
 // A question with no answers has nothing to choose: it is marked wrong and
 // the section ends, so that a test moves on instead of waiting for ever.
 void TestQuestion() {
-  TakePair();
-  int count = DisplayState.ArgA;
-  int right = DisplayState.ArgB;
+  auto [count, right] = TakePair();
   int slot = TakeNumber();
   std::vector<std::string> answers = ReadAnswerLines(count);
   std::vector<SelectorItem> items = PlaceAnswerList(answers);
@@ -79,9 +77,7 @@ void GuidedQuestion() {
   int mode = NumberFieldValue(extra);
   bool hint = hintField != 'N';
   TakeLetterField();
-  TakePair();
-  int slot = DisplayState.ArgA;
-  int count = DisplayState.ArgB;
+  auto [slot, count] = TakePair();
   int right = TakeNumber();
   std::vector<std::string> answers = ReadAnswerLines(count);
   std::vector<SelectorItem> items = PlaceAnswerList(answers);

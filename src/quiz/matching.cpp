@@ -14,7 +14,7 @@
 
 namespace tess {
 
-std::array<std::string, kResultComments + 1> ResultComments;
+ResultCommentLines ResultComments;
 
 namespace {
 
@@ -163,7 +163,7 @@ void RecordScore(const Exercise& ex, int quiz) {
   int wrong =
       static_cast<int>(std::count_if(ex.Pairs.begin(), ex.Pairs.end(),
                                      [](const MatchPairRecord& p) { return p.Key != p.Answer; }));
-  ShowExerciseResults(ex.Count, wrong);
+  ShowExerciseResults(ex.Count, wrong, ResultComments);
   TopicRecord* record = CurrentTopicRecord();
   if (!record || quiz < 1 || quiz > kMaxQuizzes) return;
   record->QuizCount = static_cast<uint8_t>(quiz);

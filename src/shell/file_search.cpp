@@ -110,7 +110,12 @@ std::optional<std::string> ProcessEnvironment(const char* name) {
 }
 
 std::string InstalledDataDir(const std::string& programFile) {
-  fs::path beside = fs::path(programFile).parent_path().parent_path() / "share" / "tessarin";
+  // The program's real place: /proc/self/exe and links to the program
+  // resolved, so that share/ is found beside the bin/ it was installed in.
+  std::error_code error;
+  fs::path program = fs::canonical(programFile, error);
+  if (error) program = programFile;
+  fs::path beside = program.parent_path().parent_path() / "share" / "tessarin";
   if (HoldsCourse(beside.string())) return beside.lexically_normal().string();
   return TESSARIN_INSTALL_DATADIR;
 }

@@ -20,6 +20,7 @@
 #include "shell/file_search.h"
 #include "shell/play_target.h"
 #include "shell/program_state.h"
+#include "shell/self_check.h"
 #include "shell/startup.h"
 
 namespace {
@@ -139,13 +140,6 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   return std::nullopt;
 }
 
-std::string ProgramPath(const char* argv0) {
-  std::error_code error;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self.string();
-  return std::filesystem::absolute(argv0, error).string();
-}
-
 // How printed screens look: the text and attribute blocks or ANSI text, and
 // with --svg each one also written as a numbered picture.
 tess::HeadlessPlatform::Options::ScreenPrinter MakePrinter(const Arguments& args) {
@@ -191,7 +185,7 @@ void PrintRuntimeError(const tess::RuntimeError& e) {
 int main(int argc, char** argv) {
   Arguments args;
   if (auto status = ParseArguments(argc, argv, args)) return *status;
-  const std::string programPath = ProgramPath(argv[0]);
+  const std::string programPath = tess::ProgramFilePath(argv[0] ? argv[0] : "");
 
   tess::HeadlessPlatform::Options options;
   options.Mouse = args.Mouse;

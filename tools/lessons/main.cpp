@@ -50,13 +50,18 @@ const char* const kBuildHelp =
     "written when there is an error; exit status 1.\n";
 
 const char* const kCheckHelp =
-    "Usage: tessarin-lessons check [--strict] SRC_DIR\n"
+    "Usage: tessarin-lessons check [--strict] [--format=gcc|json] SRC_DIR\n"
     "\n"
     "Reads the sources of SRC_DIR as build does and prints every error and warning as\n"
-    "FILE:LINE: error|warning: message, then a count. Writes nothing. Exit status 1\n"
-    "when there is an error; warnings alone give 0.\n"
+    "FILE:LINE: error|warning: message (FILE: ... for one about a whole file), then a\n"
+    "summary: the files, pages and questions, and the count of errors and warnings.\n"
+    "Writes nothing. Exit status 1 when there is an error; warnings alone give 0.\n"
     "\n"
-    "  --strict   warnings count as errors too (exit status 1)\n";
+    "  --strict        warnings count as errors too (exit status 1)\n"
+    "  --format=gcc    the form above (the default)\n"
+    "  --format=json   one JSON object a line for each diagnostic, with the keys file,\n"
+    "                  line (absent for a whole file), severity (error or warning) and\n"
+    "                  message; the summary goes to standard error\n";
 
 const char* const kUnpackHelp =
     "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR\n"
@@ -147,7 +152,17 @@ int RunBuildVerb(const Invocation& c) {
 }
 
 int RunCheckVerb(const Invocation& c) {
-  return tess::lessons::RunCheck(c.Args[0], c.Has("--strict"), c.Syntax, std::cout);
+  tess::lessons::CheckOptions o;
+  o.Strict = c.Has("--strict");
+  if (c.Has("--format")) {
+    const std::string& format = c.Options.at("--format");
+    if (format == "json") {
+      o.Format = tess::lessons::DiagnosticFormat::Json;
+    } else if (format != "gcc") {
+      return Usage("--format is gcc or json, not \"" + format + "\"", kCheckHelp);
+    }
+  }
+  return tess::lessons::RunCheck(c.Args[0], o, c.Syntax, std::cout, std::cerr);
 }
 
 int RunUnpackVerb(const Invocation& c) {
@@ -175,7 +190,7 @@ struct Verb {
 const std::vector<Verb>& Verbs() {
   static const std::vector<Verb> verbs = {
       {"build", kBuildHelp, {"--reset-progress"}, 2, "folder", RunBuildVerb},
-      {"check", kCheckHelp, {"--strict"}, 1, "folder", RunCheckVerb},
+      {"check", kCheckHelp, {"--strict", "--format="}, 1, "folder", RunCheckVerb},
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
       {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
