@@ -22,7 +22,10 @@ fi
 make -C "$top" --no-print-directory configure BUILD="$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target tessarin-headless tessarin-monkey lessons >/dev/null
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tessarin-monkey-XXXXXX")
+# In memory where there is such a folder: every save of the progress file is
+# flushed to the disk.
+[[ -w /dev/shm ]] && tmp=/dev/shm || tmp=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$tmp/tessarin-monkey-XXXXXX")
 monkey=("$build/tessarin-monkey" "$build/tessarin-headless" "$build/lessons")
 
 if [[ $1 == --seed ]]; then
