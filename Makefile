@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test asan-test fuzz clean
+.PHONY: all deps configure build run test asan-test fuzz clean web web-serve web-test
 
 all: build
 
@@ -40,5 +40,23 @@ fuzz: deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 
+# The web edition: build-web/ holds the whole page (index.html, tessarin.js,
+# tessarin.wasm, tessarin.data), built with emscripten in build-wasm/; the
+# native lesson tool compiles its lessons.
+web: configure
+	@scripts/ensure-deps.sh web
+	@cmake --build $(BUILD) -j $(JOBS) --target tessarin-lessons
+	@scripts/build-web.sh $(BUILD) $(JOBS)
+
+web-serve: web
+	@echo "Serving build-web/ on http://127.0.0.1:8080/ (Ctrl-C stops)"
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory build-web
+
+# The browser test alone (it is in `make test` too once emscripten and
+# Chromium are installed).
+web-test: web build
+	@scripts/ensure-deps.sh web-test
+	@cd $(BUILD) && ctest --output-on-failure -R web_
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-web build-wasm

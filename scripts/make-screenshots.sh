@@ -15,8 +15,9 @@ shot() {   # NAME KEYS...: the screen at the first "snap" of the key script
   local name=$1
   shift
   printf '%s\n' "$@" > "$work/keys"
-  (cd "$work" && "$build/tessarin-headless" --keys keys > "$work/out.txt" || true)
-  python3 "$top/scripts/render-screen.py" "$work/out.txt" "$top/docs/screenshots/$name.svg" --index 1
+  rm -rf "$work/svg"
+  (cd "$work" && "$build/tessarin-headless" --keys keys --svg "$work/svg" > /dev/null || true)
+  cp "$work/svg/screen-001.svg" "$top/docs/screenshots/$name.svg"
   echo "docs/screenshots/$name.svg"
 }
 

@@ -109,6 +109,10 @@ class Platform {
   virtual void SleepUntil(int64_t deadlineMs) = 0;
   // Blocks until new input arrives or the deadline passes.
   virtual void WaitForInput(int64_t deadlineMs) = 0;
+  // A host with a virtual clock keeps the program's timed waits on their
+  // 100 ms steps, so that a scripted run sees the times a polling program
+  // would; a real host sleeps through them and wakes at input.
+  virtual bool TimedWaitsInSteps() const { return false; }
 
   // Speaker: a square wave of hz from logical time atMs on; hz 0 is silence.
   virtual void Tone(int hz, int64_t atMs) = 0;

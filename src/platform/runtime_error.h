@@ -1,8 +1,10 @@
 // The one exception of the program: a file failure that ends the run. Only
-// main catches it; it restores the terminal, prints "Runtime error N" on
-// standard error and exits with N.
+// main catches it; it restores the terminal, prints the reason (when there is
+// one) and "Runtime error N" on standard error and exits with N.
 #pragma once
 
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +21,26 @@ class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(int number)
       : std::runtime_error("Runtime error " + std::to_string(number)), Number(number) {}
+  // reason: one line for a person, e.g. "cannot read /x/help.bin: No such file or directory".
+  RuntimeError(int number, std::string reason)
+      : std::runtime_error("Runtime error " + std::to_string(number)),
+        Number(number),
+        Reason(std::move(reason)) {}
   int Number;
+  std::string Reason;  // empty when nothing more is known
 };
+
+// The full path of a file the program names relative to its current folder,
+// so that a message says which file it means wherever the program was started.
+inline std::string ShownPath(const std::string& name) {
+  std::error_code ignored;
+  auto full = std::filesystem::absolute(name, ignored);
+  return full.empty() ? name : full.lexically_normal().string();
+}
+
+// "cannot ACTION PATH: system reason" for a failure that set errno.
+inline std::string FileFailure(const char* action, const std::string& name, int error) {
+  return std::string("cannot ") + action + " " + ShownPath(name) + ": " + std::strerror(error);
+}
 
 }  // namespace tess

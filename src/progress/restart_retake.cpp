@@ -4,10 +4,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "widgets/bottom_line.h"
 #include "widgets/key_sets.h"
 #include "widgets/pick_list.h"
+#include "widgets/text_window.h"
 #include "records/progress_file.h"
+#include "progress/menu_page.h"
 #include "progress/topic_flow.h"
 #include "progress/topic_results.h"
 #include "screen/screen.h"
@@ -21,28 +22,11 @@ namespace {
 
 constexpr std::string_view kRestartTitle = "* * *  RESTART  WHICH  TOPIC * * *";
 constexpr int kListWidth = kTopicNameMax;
-
-struct TextAt {
-  int Row;
-  std::string_view Text;
-};
-
-void DrawBackground(std::string_view title) {
-  SetBackground(1);
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  ShowBottomLine();
-  ShowTitle(title);
-}
-
-void OpenMessageWindow(int x1, int y1, int x2, int y2, int column,
-                       std::initializer_list<TextAt> texts) {
-  OpenWindow(x1, y1, x2, y2, 0, 3, 2);
-  for (const TextAt& t : texts) PutText(column, t.Row, 0, 3, t.Text);
-}
+constexpr int kBlack = 0, kCyan = 3;  // the message windows' colours
 
 // The confirmation window; true only for "Y" or "y".
 bool Confirm(std::initializer_list<TextAt> texts) {
-  OpenMessageWindow(12, 10, 68, 18, 16, texts);
+  OpenTextWindow(12, 10, 68, 18, kBlack, kCyan, 16, texts);
   MoveCursor(60, 16);
   bool yes = IsYesKey(WaitForKeyOf(YesNoKeys));
   CloseWindow();
@@ -85,15 +69,15 @@ std::vector<TopicChoice> RetakeChoices() {
 void RestartTopic() {
   std::vector<TopicChoice> choices = RestartChoices();
   if (choices.empty()) {
-    DrawBackground("* * *  RESTART  WHICH  TOPIC  * * *");
-    OpenMessageWindow(10, 10, 70, 16, 15,
-                      {{12, "You cannot RESTART a Topic since you haven't"},
-                       {14, "started any yet!!  Make another Menu Selection."}});
+    MenuPageBackground("* * *  RESTART  WHICH  TOPIC  * * *");
+    OpenTextWindow(10, 10, 70, 16, kBlack, kCyan, 15,
+                   {{12, "You cannot RESTART a Topic since you haven't"},
+                    {14, "started any yet!!  Make another Menu Selection."}});
     WaitForKeyOf(DismissKeys);
     CloseWindow();
     return;
   }
-  DrawBackground(kRestartTitle);
+  MenuPageBackground(kRestartTitle);
   int t = PickTopic(choices);
   if (t == 0) return;
   // The chosen entry's own topic, not the first topic of the same name: two
@@ -108,11 +92,11 @@ void RestartTopic() {
     return;
   }
   ResetTopic(t);
-  DrawBackground(kRestartTitle);
-  OpenMessageWindow(12, 10, 68, 18, 16,
-                    {{12, "All previous results have been erased!"},
-                     {14, "To retake this Topic, select ELECTRONIC TUTOR "},
-                     {16, "or CHOOSE A TOPIC at the  Menu."}});
+  MenuPageBackground(kRestartTitle);
+  OpenTextWindow(12, 10, 68, 18, kBlack, kCyan, 16,
+                 {{12, "All previous results have been erased!"},
+                  {14, "To retake this Topic, select ELECTRONIC TUTOR "},
+                  {16, "or CHOOSE A TOPIC at the  Menu."}});
   TimedWait(60000);
   CloseWindow();
 }
@@ -120,15 +104,15 @@ void RestartTopic() {
 void RetakePostTest() {
   std::vector<TopicChoice> choices = RetakeChoices();
   if (choices.empty()) {
-    DrawBackground("* * *  TESSARIN  TUTORIAL  * * *");
-    OpenMessageWindow(10, 10, 70, 16, 14,
-                      {{12, "You cannot take a post-test since you haven't"},
-                       {14, "completed any Tutorials!! "}});
+    MenuPageBackground("* * *  TESSARIN  TUTORIAL  * * *");
+    OpenTextWindow(10, 10, 70, 16, kBlack, kCyan, 14,
+                   {{12, "You cannot take a post-test since you haven't"},
+                    {14, "completed any Tutorials!! "}});
     TimedWait(10000);
     CloseWindow();
     return;
   }
-  DrawBackground("* * *  RETAKE  WHICH  POST-TEST ?  * * *");
+  MenuPageBackground("* * *  RETAKE  WHICH  POST-TEST ?  * * *");
   int t = PickTopic(choices);
   if (t == 0) return;
   DisplayState.CurrentTopic = static_cast<uint8_t>(t);

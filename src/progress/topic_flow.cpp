@@ -2,9 +2,9 @@
 #include "progress/topic_flow.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "widgets/key_sets.h"
+#include "widgets/text_window.h"
 #include "records/progress_file.h"
 #include "records/answer_marks.h"
 #include "progress/topic_results.h"
@@ -19,19 +19,6 @@ namespace {
 
 constexpr std::string_view kTutorialTitle = "* * *  TUTORIAL  * * *";
 constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kYellow = 14;
-
-struct TextAt {
-  int Row;
-  std::string_view Text;
-};
-
-// A dialogue window in its colours with its texts in one column; the caller
-// waits and closes it.
-void OpenTextWindow(int x1, int y1, int x2, int y2, int fg, int bg, int column,
-                    std::initializer_list<TextAt> texts) {
-  OpenWindow(x1, y1, x2, y2, fg, bg, 2);
-  for (const TextAt& t : texts) PutText(column, t.Row, fg, bg, t.Text);
-}
 
 // Screens F and G: a yellow-on-blue question answered with Y or N.
 bool AskYesNoOnBlue(std::string_view question) {

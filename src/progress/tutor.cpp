@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "widgets/bottom_line.h"
 #include "widgets/key_sets.h"
 #include "records/progress_file.h"
+#include "progress/menu_page.h"
 #include "progress/report_card.h"
 #include "progress/topic_flow.h"
 #include "screen/screen.h"
@@ -22,13 +22,6 @@ namespace {
 constexpr std::string_view kTutorTitle = "* * *  ELECTRONIC  TUTOR  * * *";
 constexpr std::string_view kChooseTitle = "* * *  CHOOSE  A  NEW  TOPIC  * * *";
 constexpr int kBackTopicsItem = 4;
-
-void DrawMenuBackground(std::string_view title) {
-  SetBackground(1);
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  ShowBottomLine();
-  ShowTitle(title);
-}
 
 int FirstUncompletedTopic() {
   for (int t = 1; t <= kTopicCount; ++t) {
@@ -95,7 +88,7 @@ bool IsUncompleted(int t) {
 }
 
 void ShowTutorRules() {
-  DrawMenuBackground(kTutorTitle);
+  MenuPageBackground(kTutorTitle);
   OpenWindow(5, 6, 75, 18, 0, 3, 2);
   PutText(7, 8, 0, 3, "The ELECTRONIC TUTOR is an Artificial Intelligence unit which ");
   PutText(7, 9, 0, 3, "selects the Topics to be studied, based on a set of Rules.");
@@ -124,7 +117,7 @@ void RunElectronicTutor() {
 void ChooseTopic(const MenuDef& topicsMenu) {
   int choice = 1;
   for (;;) {
-    DrawMenuBackground(kChooseTitle);
+    MenuPageBackground(kChooseTitle);
     int result = 0;
     ShowMenu(topicsMenu, false, choice, result);
     ClearScreen();

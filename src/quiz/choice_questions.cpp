@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/answer_marks.h"
+#include "quiz/hint.h"
 #include "quiz/selector.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
@@ -30,9 +31,7 @@ const BranchPoint* BranchPointAt(int point) {
 // A question with no answers has nothing to choose: it is marked wrong and
 // the section ends, so that a test moves on instead of waiting for ever.
 void TestQuestion() {
-  TakePair();
-  int count = DisplayState.ArgA;
-  int right = DisplayState.ArgB;
+  auto [count, right] = TakePair();
   int slot = TakeNumber();
   std::vector<std::string> answers = ReadAnswerLines(count);
   std::vector<SelectorItem> items = PlaceAnswerList(answers);
@@ -78,9 +77,7 @@ void GuidedQuestion() {
   int mode = NumberFieldValue(extra);
   bool hint = hintField != 'N';
   TakeLetterField();
-  TakePair();
-  int slot = DisplayState.ArgA;
-  int count = DisplayState.ArgB;
+  auto [slot, count] = TakePair();
   int right = TakeNumber();
   std::vector<std::string> answers = ReadAnswerLines(count);
   std::vector<SelectorItem> items = PlaceAnswerList(answers);
@@ -98,12 +95,13 @@ void GuidedQuestion() {
   int tries = 0;
   int current = 1;
   bool finished = false;
+  QuestionHint questionHint;
   while (!finished) {
     current = RunSelector(items, static_cast<int>(items.size()), current);
     if (current == endTest) {
       finished = true;
     } else if (current == hintItem) {
-      // There is no hint text in the script format; the choice is asked again.
+      questionHint.Show();  // then the choice is asked again, from HINT
     } else if (current == right) {
       if (mode == 2 || mode == 3) Mark(slot, true);
       if (mode >= 1 && mode <= 3) {

@@ -14,7 +14,7 @@
 
 namespace tess {
 
-std::array<std::string, kResultComments + 1> ResultComments;
+ResultCommentLines ResultComments;
 
 namespace {
 
@@ -75,11 +75,17 @@ void Lay(Exercise& ex, const std::vector<std::string>& left, const std::vector<s
   ex.LeftItems.resize(static_cast<size_t>(ex.Count));
   ex.RightItems.resize(static_cast<size_t>(ex.Count));
   int row = 10;
+  // The text on a label's row is part of what the pointer can choose it by.
+  auto textEnd = [](int col, const std::string& text) {
+    return text.empty() ? 0 : col + static_cast<int>(text.size()) - 1;
+  };
   for (int i = 1; i <= ex.Count; ++i) {
-    ex.LeftLabels.push_back({leftCol, row, std::string(1, Capital(i)) + "."});
-    ex.RightLabels.push_back({rightCol, row, std::string(1, static_cast<char>('a' + i - 1)) + "."});
-    ex.LeftItems[i - 1] = {leftCol + 4, row, left[i - 1]};
     int shown = ex.Order[i];
+    ex.LeftLabels.push_back(
+        {leftCol, row, std::string(1, Capital(i)) + ".", textEnd(leftCol + 4, left[i - 1])});
+    ex.RightLabels.push_back({rightCol, row, std::string(1, static_cast<char>('a' + i - 1)) + ".",
+                              textEnd(rightCol + 4, right[shown - 1])});
+    ex.LeftItems[i - 1] = {leftCol + 4, row, left[i - 1]};
     ex.RightItems[shown - 1] = {rightCol + 4, row, right[shown - 1]};
     row += gap + 1;
   }
@@ -157,7 +163,7 @@ void RecordScore(const Exercise& ex, int quiz) {
   int wrong =
       static_cast<int>(std::count_if(ex.Pairs.begin(), ex.Pairs.end(),
                                      [](const MatchPairRecord& p) { return p.Key != p.Answer; }));
-  ShowExerciseResults(ex.Count, wrong);
+  ShowExerciseResults(ex.Count, wrong, ResultComments);
   TopicRecord* record = CurrentTopicRecord();
   if (!record || quiz < 1 || quiz > kMaxQuizzes) return;
   record->QuizCount = static_cast<uint8_t>(quiz);

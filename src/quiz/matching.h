@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "quiz/results.h"
+
 namespace tess {
 
 constexpr int kMaxPairs = 10;
-constexpr int kResultComments = 12;
 constexpr size_t kMatchTextMax = 35;
 constexpr size_t kResultCommentMax = 20;
 
 // The comment lines of the last exercise, 1 to 12 ([0] unused), two for each
 // score band of the results screen; they stay until the next exercise.
-extern std::array<std::string, kResultComments + 1> ResultComments;
+extern ResultCommentLines ResultComments;
 
 // #QP: ScriptLine holds "count,mode,leftcol,rightcol,quiz".
 void MatchingExercise();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "quiz/matching.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
@@ -35,7 +34,7 @@ int ExerciseTenths(int count, int wrong) {
   return (20 * right + count) / (2 * count);
 }
 
-void ShowExerciseResults(int count, int wrong) {
+void ShowExerciseResults(int count, int wrong, const ResultCommentLines& comments) {
   int s = ExerciseTenths(count, wrong);
   bool green = s >= 5;
   int frontFg = green ? 2 : 4;
@@ -48,8 +47,8 @@ void ShowExerciseResults(int count, int wrong) {
   DrawScale(41, 10);
   for (int i = 1; i <= s; ++i) BarRow(20 - i, 45, 56, frontFg, 57, 60, sideFg);
   int band = CommentBand(s);
-  PutText(40, 7, 14, 0, ResultComments[static_cast<size_t>(band)]);
-  PutText(40, 22, 14, 0, ResultComments[static_cast<size_t>(band + 1)]);
+  PutText(40, 7, 14, 0, comments[static_cast<size_t>(band)]);
+  PutText(40, 22, 14, 0, comments[static_cast<size_t>(band + 1)]);
   if (s == 10) RightAnswerTune();
   TimedWait(50000);
 }

@@ -32,6 +32,16 @@ void DrawLabel(const SelectorItem& item, int fg, int bg) {
   PutText(item.Column, item.Row, fg, bg, item.Label);
 }
 
+std::vector<PointTarget> TargetsOf(const std::vector<SelectorItem>& items, int count) {
+  std::vector<PointTarget> targets;
+  for (int i = 0; i < count; ++i) {
+    const SelectorItem& item = items[static_cast<size_t>(i)];
+    int labelEnd = item.Column + static_cast<int>(item.Label.size()) - 1;
+    targets.push_back({item.Column, std::max(labelEnd, item.TextEnd), item.Row});
+  }
+  return targets;
+}
+
 }  // namespace
 
 std::vector<SelectorItem> PlaceAnswerList(const std::vector<std::string>& answers) {
@@ -46,7 +56,8 @@ std::vector<SelectorItem> PlaceAnswerList(const std::vector<std::string>& answer
   std::vector<SelectorItem> items;
   for (int i = 1; i <= n; ++i) {
     int row = start + (i - 1) * (gap + 1);
-    items.push_back({3, row, std::string(" ") + static_cast<char>('A' + i - 1) + "."});
+    int textEnd = answers[i - 1].empty() ? 0 : 7 + static_cast<int>(answers[i - 1].size()) - 1;
+    items.push_back({3, row, std::string(" ") + static_cast<char>('A' + i - 1) + ".", textEnd});
   }
   for (int i = 1; i <= n; ++i) PutText(7, items[i - 1].Row, 14, 0, answers[i - 1]);
   return items;
@@ -58,18 +69,24 @@ int RunSelector(const std::vector<SelectorItem>& items, int count, int current, 
   if (count <= 0) return 0;
   if (current < 1 || current > count) current = 1;
   for (int i = 0; i < count; ++i) DrawLabel(items[i], normalFg, normalBg);
+  auto moveTo = [&](int to) {
+    if (to == current) return;
+    DrawLabel(items[current - 1], normalFg, normalBg);
+    current = to;
+    DrawLabel(items[current - 1], kHighlightFg, kHighlightBg);
+  };
   DrawLabel(items[current - 1], kHighlightFg, kHighlightBg);
+  PointTargets targets(TargetsOf(items, count), moveTo);
   for (;;) {
     FlushKeyboard();
     uint8_t key = GetKey();
     if (key == Key::Enter || key == Key::LeftButton) return current;
     int step = StepOf(key);
     if (step == 0) continue;
-    DrawLabel(items[current - 1], normalFg, normalBg);
-    current += step;
-    if (current < 1) current = count;
-    if (current > count) current = 1;
-    DrawLabel(items[current - 1], kHighlightFg, kHighlightBg);
+    int to = current + step;
+    if (to < 1) to = count;
+    if (to > count) to = 1;
+    moveTo(to);
   }
 }
 

@@ -13,6 +13,7 @@ struct SelectorItem {
   int Column = 0;
   int Row = 0;
   std::string Label;  // up to 10 characters; only the label is ever highlighted
+  int TextEnd = 0;    // the last column of the item's text beside it, 0 for none
 };
 
 constexpr int kMaxAnswers = 6;
@@ -28,7 +29,7 @@ std::vector<SelectorItem> PlaceAnswerList(const std::vector<std::string>& answer
 // Lets the student move the highlight over items 1 to count and returns the
 // item chosen with Enter or the left button. current is where the highlight
 // starts (put back into 1 to count). With no items nothing can be chosen and
-// 0 is returned at once.
+// 0 is returned at once. Each item's label and text are its pointing target.
 int RunSelector(const std::vector<SelectorItem>& items, int count, int current, int normalFg = 0,
                 int normalBg = 7);
 

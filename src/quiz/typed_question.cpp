@@ -192,10 +192,63 @@ std::vector<std::string> SplitAcceptedAnswers(std::string_view line) {
   return entries;
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Letters of code page 437 too: the accented ones a student may type.
+bool IsWordChar(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return IsDigit(c) || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= 128 && b <= 154) ||
+         (b >= 160 && b <= 165);
+}
+
+// "0,75" is the continental way of writing 0.75; entries never hold a comma.
+std::string CommasAsDecimalPoints(std::string s) {
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    if (s[i] == ',' && IsDigit(s[i - 1]) && IsDigit(s[i + 1])) s[i] = '.';
+  }
+  return s;
+}
+
+// What stands before the occurrence at `at` must not make it part of a longer
+// number or word: 9 is not in "19", "0.9", "-9" or "- 9".
+bool StartsFree(std::string_view answer, size_t at, std::string_view entry) {
+  if (at == 0) return true;
+  char before = answer[at - 1];
+  if (IsWordChar(before)) return false;
+  if (!IsDigit(entry.front())) return true;
+  if (before == '.') return false;
+  size_t i = at;
+  while (i > 0 && answer[i - 1] == ' ') --i;
+  return i == 0 || answer[i - 1] != '-';
+}
+
+// Nor what follows it: 2/3 is not in "2/30", "2/3.5" or "2/3x", but "2/3." at
+// the end of a sentence is 2/3.
+bool EndsFree(std::string_view answer, size_t end) {
+  if (end >= answer.size()) return true;
+  char after = answer[end];
+  if (IsWordChar(after)) return false;
+  bool digitFollows = end + 1 < answer.size() && IsDigit(answer[end + 1]);
+  return !((after == '.' || after == '/') && digitFollows);
+}
+
+bool OccursAlone(std::string_view answer, std::string_view entry) {
+  if (entry.empty()) return true;
+  for (size_t at = answer.find(entry); at != std::string_view::npos;
+       at = answer.find(entry, at + 1)) {
+    if (StartsFree(answer, at, entry) && EndsFree(answer, at + entry.size())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AnswerMatches(std::string_view studentAnswer, const std::vector<std::string>& accepted) {
-  std::string answer = LowerCase(studentAnswer.substr(0, kStudentAnswerMax));
+  std::string answer = CommasAsDecimalPoints(LowerCase(studentAnswer.substr(0, kStudentAnswerMax)));
   return std::any_of(accepted.begin(), accepted.end(), [&](const std::string& entry) {
-    return answer.find(LowerCase(entry)) != std::string::npos;
+    return OccursAlone(answer, LowerCase(entry));
   });
 }
 

@@ -24,7 +24,12 @@ void TypedQuestion();
 // the list holds five.
 std::vector<std::string> SplitAcceptedAnswers(std::string_view line);
 
-// Right when an accepted entry occurs in the answer, capitals A to Z ignored.
+// Right when an accepted entry occurs in the answer (capitals A to Z ignored,
+// a comma between two digits read as a decimal point) and the characters
+// touching it do not make it part of a longer number or word. Before it: no
+// letter or digit, and, when the entry starts with a digit, no decimal point
+// and no minus sign, spaces between or not. After it: no letter or digit, and
+// no "." or "/" followed by a digit. An empty entry matches every answer.
 bool AnswerMatches(std::string_view studentAnswer, const std::vector<std::string>& accepted);
 
 // Reads the ShownAnswer line (returned in shownAnswer, cut to 38) and the

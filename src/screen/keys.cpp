@@ -40,17 +40,53 @@ uint8_t MouseCode() {
   }
   int dy = m.Row - kMouseHomeRow;
   int dx = m.Col - kMouseHomeCol;
-  if (dy > MouseVerticalStep) {
+  if (dy > State.MouseVerticalStep) {
     code = Key::MouseDown;
-  } else if (dy < -MouseVerticalStep) {
+  } else if (dy < -State.MouseVerticalStep) {
     code = Key::MouseUp;
-  } else if (dx > MouseHorizontalStep) {
+  } else if (dx > State.MouseHorizontalStep) {
     code = Key::MouseRight;
-  } else if (dx < -MouseHorizontalStep) {
+  } else if (dx < -State.MouseHorizontalStep) {
     code = Key::MouseLeft;
   }
   return code;
 }
+
+// The moved highlight is shown at once, not only when the next input comes.
+void HighlightTarget(int target) {
+  if (!State.HighlightTarget) return;
+  State.HighlightTarget(target);
+  PresentScreen();
+}
+
+// A press the pointer queue reported is in the polled mouse too: it is used
+// up there, so that no later poll reports it again.
+void UsePolledPress(int button) {
+  Host().ReadMouse();
+  SettleButton(button);
+}
+
+// The code the real pointer's events give, 0 for none. Only the pointer's
+// cell counts here: where it came from does not.
+uint8_t PointerCode() {
+  PointerEvent e;
+  while (Host().ReadPointer(e)) {
+    int target = PointTargetAt(e.Col + 1, e.Row + 1);
+    if (e.What == PointerEvent::Kind::Move) {
+      if (target != 0) HighlightTarget(target);
+    } else if (e.What == PointerEvent::Kind::Press &&
+               (e.Button == kMouseLeft || e.Button == kMouseRight)) {
+      UsePolledPress(e.Button);
+      if (e.Button == kMouseRight) return Key::RightButton;
+      if (target == 0) return Key::LeftButton;
+      HighlightTarget(target);
+      return Key::Enter;
+    }
+  }
+  return 0;
+}
+
+uint8_t MouseOrPointerCode() { return Host().PointerAbsolute() ? PointerCode() : MouseCode(); }
 
 }  // namespace
 
@@ -71,7 +107,7 @@ uint8_t GetKey() {
       if (uint8_t code = KeyCodeOf(key)) return code;
     }
     if (State.Mouse) {
-      if (uint8_t code = MouseCode()) return code;
+      if (uint8_t code = MouseOrPointerCode()) return code;
     }
     Host().WaitForInput(kNoDeadline);
   }
@@ -120,5 +156,10 @@ MouseReading ReadMouse() {
 }
 
 void ResetMouse() { Host().ResetMouse(); }
+
+int MouseVerticalStep() { return State.MouseVerticalStep; }
+int MouseHorizontalStep() { return State.MouseHorizontalStep; }
+void SetMouseVerticalStep(int rows) { State.MouseVerticalStep = rows; }
+void SetMouseHorizontalStep(int columns) { State.MouseHorizontalStep = columns; }
 
 }  // namespace tess

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -135,8 +137,47 @@ struct MouseReading {
 MouseReading ReadMouse();
 void ResetMouse();
 
-extern int MouseVerticalStep;
-extern int MouseHorizontalStep;
+// How far the pointer must move from its home cell before GetKey reports the
+// move (rows, columns); both start at 1.
+int MouseVerticalStep();
+int MouseHorizontalStep();
+void SetMouseVerticalStep(int rows);
+void SetMouseHorizontalStep(int columns);
+
+// --- Pointing targets -------------------------------------------------------------
+
+// Cells Col1 to Col2 of Row: the whole text one item's highlight covers.
+struct PointTarget {
+  int Col1 = 0;
+  int Col2 = 0;
+  int Row = 0;
+  bool operator==(const PointTarget&) const = default;
+};
+
+// The items a selector shows, declared for as long as it waits. On a host that
+// knows where the pointer is, GetKey consults them: the pointer coming over
+// target i calls highlight(i) (1-based) and GetKey goes on waiting; a left
+// click on target i calls highlight(i) and GetKey returns Enter, as if the
+// student had moved there and pressed it. A left click elsewhere is the left
+// button, a right click the right button, and motion elsewhere does nothing.
+// Hosts that report only motion keep the relative rules and ignore targets.
+// A declaration hides the one before it until it ends.
+class PointTargets {
+ public:
+  using Highlight = std::function<void(int target)>;
+  PointTargets(std::vector<PointTarget> targets, Highlight highlight);
+  ~PointTargets();
+  PointTargets(const PointTargets&) = delete;
+  PointTargets& operator=(const PointTargets&) = delete;
+
+ private:
+  std::vector<PointTarget> outerTargets_;
+  Highlight outerHighlight_;
+};
+
+// The target under a 1-based cell, 0 for none; the declared targets.
+int PointTargetAt(int col, int row);
+const std::vector<PointTarget>& DeclaredPointTargets();
 
 // --- Sound and time ---------------------------------------------------------------
 
@@ -145,6 +186,11 @@ void Beep();
 // deadline left far behind (by a key wait) starts again from now. Tones start
 // and stop at that logical time.
 void Pause(int ms);
+// A pause that input cuts short: the host sleeps until input arrives or ms
+// have passed on the pause clock, and stop() is asked at the start and after
+// each arrival; true when it held. The pause clock then stands where the wait
+// ended, so the pauses after it keep their rhythm either way.
+bool PauseUnless(int ms, const std::function<bool()>& stop);
 void StartTone(int hz);
 void StopTone();
 int64_t NowMs();

@@ -23,14 +23,34 @@ int64_t LogicalNow() {
   return State.PauseDeadline >= now - kCatchUpMs ? State.PauseDeadline : now;
 }
 
+// Where a pause of ms that starts now ends on the pause clock.
+int64_t PauseEnd(int ms) {
+  int64_t now = Host().NowMs();
+  if (State.PauseDeadline < now - kCatchUpMs) State.PauseDeadline = now;
+  return State.PauseDeadline + std::max(ms, 0);
+}
+
 }  // namespace
 
 void Pause(int ms) {
   PresentScreen();
-  int64_t now = Host().NowMs();
-  if (State.PauseDeadline < now - kCatchUpMs) State.PauseDeadline = now;
-  State.PauseDeadline += std::max(ms, 0);
+  State.PauseDeadline = PauseEnd(ms);
   Host().SleepUntil(State.PauseDeadline);
+}
+
+bool PauseUnless(int ms, const std::function<bool()>& stop) {
+  PresentScreen();
+  int64_t end = PauseEnd(ms);
+  for (;;) {
+    if (stop()) {
+      State.PauseDeadline = std::clamp(Host().NowMs(), State.PauseDeadline, end);
+      return true;
+    }
+    if (Host().NowMs() >= end) break;
+    Host().WaitForInput(end);
+  }
+  State.PauseDeadline = end;
+  return false;
 }
 
 void StartTone(int hz) { Host().Tone(std::max(hz, 0), LogicalNow()); }

@@ -66,9 +66,6 @@ void SetCurrentCursor(const CursorState& cursor) {
 
 using toolkit::State;
 
-int MouseVerticalStep = 1;
-int MouseHorizontalStep = 1;
-
 void InitToolkit(Platform& host) {
   State = toolkit::ToolkitState{};
   State.HostPtr = &host;
@@ -77,8 +74,6 @@ void InitToolkit(Platform& host) {
   State.Visible.fill(toolkit::kBlank);
   State.Shape = toolkit::NormalCursorShape();
   State.PauseDeadline = host.NowMs();
-  MouseVerticalStep = 1;
-  MouseHorizontalStep = 1;
 }
 
 Platform& Host() {

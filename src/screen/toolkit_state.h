@@ -44,6 +44,11 @@ struct ToolkitState {
   uint8_t TextAttr = 0x07;
   int64_t PauseDeadline = 0;
   uint64_t ConsoleScrolls = 0;  // how often the console scrolled, for line-input erasing
+  int MouseVerticalStep = 1;
+  int MouseHorizontalStep = 1;
+  // The waiting selector's items, where the pointer can reach them.
+  std::vector<PointTarget> Targets;
+  PointTargets::Highlight HighlightTarget;
   // A keystroke KeyWaiting has taken from the host to look at: the next key
   // read gets it. Keys the program ignores never wait here.
   std::optional<KeyEvent> PendingKey;

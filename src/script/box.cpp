@@ -9,17 +9,13 @@ namespace tess {
 namespace {
 
 struct BoxArgs {
-  int X1, Y1, X2, Y2, Style, Shape, Centre, Count;
+  ArgRect Area;
+  int Style, Shape, Centre, Count;
 };
 
 BoxArgs TakeBoxArgs() {
   BoxArgs b{};
-  TakePair();
-  b.X1 = DisplayState.ArgA;
-  b.Y1 = DisplayState.ArgB;
-  TakePair();
-  b.X2 = DisplayState.ArgA;
-  b.Y2 = DisplayState.ArgB;
+  b.Area = TakeRect();
   b.Style = TakeNumber();
   b.Shape = TakeNumber();
   b.Centre = TakeNumber();
@@ -29,12 +25,12 @@ BoxArgs TakeBoxArgs() {
 }
 
 void PrintBoxLines(const BoxArgs& b) {
-  DisplayState.LeftCol = static_cast<uint8_t>(b.X1 + 2);
-  DisplayState.Row = static_cast<uint8_t>(b.Y1 + 1);
+  DisplayState.LeftCol = static_cast<uint8_t>(b.Area.X1 + 2);
+  DisplayState.Row = static_cast<uint8_t>(b.Area.Y1 + 1);
   MoveCursor(DisplayState.LeftCol, DisplayState.Row);
   for (int i = 0; i < b.Count; ++i) {
     ReadScriptLine();
-    if (b.Centre == 1) CentreLine(b.X2 - b.X1 - 2);
+    if (b.Centre == 1) CentreLine(b.Area.X2 - b.Area.X1 - 2);
     WriteTextLine();
   }
 }
@@ -46,19 +42,20 @@ void BoxCommand() {
   if (letter != 'N' && letter != 'O') return;
   int fg = DisplayState.Fg, bg = DisplayState.Bg;
   BoxArgs b = TakeBoxArgs();
+  const ArgRect& a = b.Area;
   const DisplayStateRecord& d = DisplayState;
   // Only a window this command opened is closed again: with a shape that opens
   // none, or a full window stack, the caller's own window must stay.
   bool opened = false;
   if (letter == 'N') {
-    if (b.Shape == 0) DrawFilledFrame(b.X1, b.Y1, b.X2, b.Y2, d.Fg, d.Bg, b.Style);
-    if (b.Shape == 1) GrowFrame(b.X1, b.Y1, b.X2, b.Y2, d.Fg, d.Bg, b.Style);
+    if (b.Shape == 0) DrawFilledFrame(a.X1, a.Y1, a.X2, a.Y2, d.Fg, d.Bg, b.Style);
+    if (b.Shape == 1) GrowFrame(a.X1, a.Y1, a.X2, a.Y2, d.Fg, d.Bg, b.Style);
   } else {
     FlushKeyboard();
     MoveCursor(5, 4);
     int before = OpenWindowCount();
-    if (b.Shape == 0) OpenWindow(b.X1, b.Y1, b.X2, b.Y2, d.Fg, d.Bg, b.Style);
-    if (b.Shape == 1) OpenGrowingWindow(b.X1, b.Y1, b.X2, b.Y2, d.Fg, d.Bg, b.Style);
+    if (b.Shape == 0) OpenWindow(a.X1, a.Y1, a.X2, a.Y2, d.Fg, d.Bg, b.Style);
+    if (b.Shape == 1) OpenGrowingWindow(a.X1, a.Y1, a.X2, a.Y2, d.Fg, d.Bg, b.Style);
     opened = OpenWindowCount() > before;
   }
   PrintBoxLines(b);

@@ -30,7 +30,8 @@ int EffectOf(uint8_t dir) {
 
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kScreenSlots; }
 
-void ShiftPass(uint8_t dir, int x1, int y1, int x2, int y2) {
+void ShiftPass(uint8_t dir, const ArgRect& area) {
+  const int x1 = area.X1, y1 = area.Y1, x2 = area.X2, y2 = area.Y2;
   switch (dir) {
     case 'L':
       for (int col = x1; col <= x2; ++col) {
@@ -58,15 +59,11 @@ void ShiftPass(uint8_t dir, int x1, int y1, int x2, int y2) {
 }
 
 void Shift() {
-  DisplayStateRecord& d = DisplayState;
   uint8_t dir = TakeLetterField();
-  TakePair();
-  int x1 = d.ArgA, y1 = d.ArgB;
-  TakePair();
-  int x2 = d.ArgA, y2 = d.ArgB;
+  ArgRect r = TakeRect();
   int times = TakeNumber();
   if (EffectOf(dir) < 0) return;
-  for (int i = 0; i < times; ++i) ShiftPass(dir, x1, y1, x2, y2);
+  for (int i = 0; i < times; ++i) ShiftPass(dir, r);
 }
 
 void ShowStored() {
@@ -81,18 +78,14 @@ void ShowStored() {
 }
 
 void ShowStoredPart() {
-  DisplayStateRecord& d = DisplayState;
   uint8_t dir = TakeLetterField();
   int slot = TakeNumber();
-  TakePair();
-  int x1 = d.ArgA, y1 = d.ArgB;
-  TakePair();
-  int x2 = d.ArgA, y2 = d.ArgB;
+  ArgRect r = TakeRect();
   if (dir == 'N') {
-    TakePair();
-    if (ValidSlot(slot)) RestoreScreenPart(slot, x1, y1, x2, y2, d.ArgA, d.ArgB);
+    auto [x, y] = TakePair();
+    if (ValidSlot(slot)) RestoreScreenPart(slot, r.X1, r.Y1, r.X2, r.Y2, x, y);
   } else if (int effect = EffectOf(dir); effect >= 0 && ValidSlot(slot)) {
-    SlideInScreenPart(slot, effect, x1, y1, x2, y2);
+    SlideInScreenPart(slot, effect, r.X1, r.Y1, r.X2, r.Y2);
   }
 }
 
@@ -116,16 +109,11 @@ void StoredScreens() {
 }
 
 void Blocks() {
-  DisplayStateRecord& d = DisplayState;
   uint8_t sub = TakeLetterField();
-  TakePair();
-  int x1 = d.ArgA, y1 = d.ArgB;
-  TakePair();
-  int x2 = d.ArgA, y2 = d.ArgB;
-  TakePair();
-  int x = d.ArgA, y = d.ArgB;
-  if (sub == 'C') CopyArea(x1, y1, x2, y2, x, y);
-  if (sub == 'D') MoveArea(x1, y1, x2, y2, x, y);
+  ArgRect r = TakeRect();
+  auto [x, y] = TakePair();
+  if (sub == 'C') CopyArea(r.X1, r.Y1, r.X2, r.Y2, x, y);
+  if (sub == 'D') MoveArea(r.X1, r.Y1, r.X2, r.Y2, x, y);
 }
 
 }  // namespace

@@ -40,13 +40,10 @@ void EraseCommand() {
       MoveCursor(1, 4);
       break;
     case 'S': {
-      TakePair();
-      int x1 = d.ArgA, y1 = d.ArgB;
-      TakePair();
-      int x2 = d.ArgA, y2 = d.ArgB;
+      ArgRect r = TakeRect();
       TakeColours(d.NormalFg, d.NormalBg);
-      ClearArea(x1, y1, x2, y2, d.Fg, d.Bg);
-      MoveCursor(x1, y1);
+      ClearArea(r.X1, r.Y1, r.X2, r.Y2, d.Fg, d.Bg);
+      MoveCursor(r.X1, r.Y1);
       break;
     }
     case 'L':

@@ -223,9 +223,9 @@ void TakeColours(int defaultFg, int defaultBg) {
   DisplayState.Fg = static_cast<uint8_t>(defaultFg);
   DisplayState.Bg = static_cast<uint8_t>(defaultBg);
   if (!ScriptLine.empty()) {
-    TakePair();
-    DisplayState.Fg = DisplayState.ArgA;
-    DisplayState.Bg = DisplayState.ArgB;
+    auto [fg, bg] = TakePair();
+    DisplayState.Fg = fg;
+    DisplayState.Bg = bg;
   }
   SetColours(DisplayState.Fg, DisplayState.Bg);
 }
@@ -288,10 +288,17 @@ uint8_t TakeNumber() {
 }
 
 // The first field exists only before a ",": a line without one is all second field.
-void TakePair() {
+ArgPair TakePair() {
   bool hasComma = ScriptLine.find(',') != std::string::npos;
   DisplayState.ArgA = NumberFieldValue(hasComma ? CutField() : std::string());
   DisplayState.ArgB = NumberFieldValue(CutField());
+  return {DisplayState.ArgA, DisplayState.ArgB};
+}
+
+ArgRect TakeRect() {
+  auto [x1, y1] = TakePair();
+  auto [x2, y2] = TakePair();
+  return {x1, y1, x2, y2};
 }
 
 uint8_t TakeLetterField() {

@@ -54,10 +54,21 @@ void TakeColours(int defaultFg, int defaultBg);
 // Number fields: leading blanks, an optional sign, decimal digits or "$" and
 // hexadecimal digits filling the rest; anything else is 0. The low byte is kept.
 uint8_t NumberFieldValue(std::string_view field);
-// Cut comma-separated fields from the front of ScriptLine; each also returns
-// what it stored (ArgN, ArgA).
+// Two number fields in the order they stand, and two pairs of them taken as
+// the corners x1,y1 and x2,y2 of a rectangle.
+struct ArgPair {
+  uint8_t A = 0, B = 0;
+};
+struct ArgRect {
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+// Cut comma-separated fields from the front of ScriptLine and return what they
+// cut. TakeNumber also stores its value in ArgN, TakePair in ArgA and ArgB
+// (and TakeRect, made of two TakePair, leaves its second corner there).
 uint8_t TakeNumber();
-void TakePair();
+ArgPair TakePair();
+ArgRect TakeRect();
 // Removes everything up to and including the first "," (all of ScriptLine
 // when it has none); returns the first character of what was removed, or 0
 // when ScriptLine was empty. Used for the letter fields of the commands.

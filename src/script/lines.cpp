@@ -7,21 +7,6 @@
 namespace tess {
 namespace {
 
-struct Rect {
-  int X1, Y1, X2, Y2;
-};
-
-Rect TakeRect() {
-  Rect r{};
-  TakePair();
-  r.X1 = DisplayState.ArgA;
-  r.Y1 = DisplayState.ArgB;
-  TakePair();
-  r.X2 = DisplayState.ArgA;
-  r.Y2 = DisplayState.ArgB;
-  return r;
-}
-
 uint8_t ArrowChar(uint8_t kind, uint8_t dir) {
   static constexpr std::string_view kDirs = "UDLR";
   static constexpr uint8_t kArrows[] = {24, 25, 27, 26};
@@ -35,7 +20,7 @@ uint8_t ArrowChar(uint8_t kind, uint8_t dir) {
 
 void Fill() {
   DisplayStateRecord& d = DisplayState;
-  Rect r = TakeRect();
+  ArgRect r = TakeRect();
   uint8_t ch = TakeNumber();
   TakeColours(7, 0);
   FillArea(r.X1, r.Y1, r.X2, r.Y2, d.Fg, d.Bg, ch);
@@ -45,10 +30,8 @@ void Fill() {
 void HorizontalLine() {
   DisplayStateRecord& d = DisplayState;
   int fg = d.Fg, bg = d.Bg;
-  TakePair();
-  int x1 = d.ArgA, row = d.ArgB;
-  TakePair();
-  int x2 = d.ArgA, style = d.ArgB;
+  auto [x1, row] = TakePair();
+  auto [x2, style] = TakePair();
   TakeColours(15, 0);
   DrawHLine(x1, x2, row, d.Fg, d.Bg, style);
   SetColours(fg, bg);
@@ -57,10 +40,8 @@ void HorizontalLine() {
 void VerticalLine() {
   DisplayStateRecord& d = DisplayState;
   int fg = d.Fg, bg = d.Bg;
-  TakePair();
-  int col = d.ArgA, y1 = d.ArgB;
-  TakePair();
-  int y2 = d.ArgA, style = d.ArgB;
+  auto [col, y1] = TakePair();
+  auto [y2, style] = TakePair();
   TakeColours(15, 0);
   DrawVLine(col, y1, y2, d.Fg, d.Bg, style);
   SetColours(fg, bg);
@@ -71,8 +52,8 @@ void Arrow() {
   int fg = d.Fg, bg = d.Bg;
   uint8_t kind = TakeLetterField();
   uint8_t dir = TakeLetterField();
-  TakePair();
-  MoveCursor(d.ArgA, d.ArgB);
+  auto [col, row] = TakePair();
+  MoveCursor(col, row);
   TakeColours(15, 12);
   if (uint8_t ch = ArrowChar(kind, dir)) ConsoleWriteChar(ch);
   SetColours(fg, bg);
@@ -80,7 +61,7 @@ void Arrow() {
 
 void Recolour() {
   DisplayStateRecord& d = DisplayState;
-  Rect r = TakeRect();
+  ArgRect r = TakeRect();
   TakeColours(d.NormalFg, d.NormalBg);
   ColorArea(r.X1, r.Y1, r.X2, r.Y2, d.Fg, d.Bg);
 }

@@ -144,8 +144,7 @@ void StartLines(int col, uint8_t row) {
 }
 
 void RobotWithSpeechBox() {
-  TakePair();
-  int centre = DisplayState.ArgA, count = DisplayState.ArgB;
+  auto [centre, count] = TakePair();
   ClearArea(1, 4, 80, 25, 14, 0);
   SetColours(14, 0);
   DrawLargeRobot();
@@ -157,8 +156,7 @@ void RobotWithSpeechBox() {
 }
 
 void Reminder() {
-  TakePair();
-  int centre = DisplayState.ArgA, count = DisplayState.ArgB;
+  auto [centre, count] = TakePair();
   ClearArea(1, 4, 80, 25, 15, 0);
   SetColours(15, 0);
   WritePicture(ReminderFigure(), 12, 15);
@@ -170,8 +168,7 @@ void Reminder() {
 }
 
 void Hand() {
-  TakePair();
-  int centre = DisplayState.ArgA, count = DisplayState.ArgB;
+  auto [centre, count] = TakePair();
   ClearArea(1, 4, 80, 25, 15, 0);
   SetColours(15, 0);
   WritePicture(PointingHand(), 1, 13);
@@ -196,10 +193,9 @@ void Banner() {
 
 void FigureWithCaption() {
   DisplayStateRecord& d = DisplayState;
-  TakePair();
-  int col = d.ArgA, row = d.ArgB;
-  d.LeftCol = d.ArgA;
-  d.Row = d.ArgB;
+  auto [col, row] = TakePair();
+  d.LeftCol = col;
+  d.Row = row;
   TakeColours(15, 0);
   for (const std::string& text : SmallFigure()) {
     MoveCursor(d.LeftCol, d.Row);

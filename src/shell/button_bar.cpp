@@ -1,5 +1,6 @@
 #include "shell/button_bar.h"
 
+#include <string_view>
 #include <vector>
 
 #include "records/progress_file.h"
@@ -91,8 +92,14 @@ bool IsPreviousKey(uint8_t k) {
   return k == Key::MouseUp || k == Key::MouseLeft || k == Key::Up || k == Key::Left;
 }
 
+PointTarget CaptionTarget(int col, ButtonKind kind) {
+  return {col, col + static_cast<int>(std::string_view(Label(kind)).size()) - 1, kBarRow};
+}
+
 void LoneContinue() {
-  PutText(35, kBarRow, 15, 4, Label(ButtonKind::Continue));
+  constexpr int kLoneCol = 35;
+  PutText(kLoneCol, kBarRow, 15, 4, Label(ButtonKind::Continue));
+  PointTargets targets({CaptionTarget(kLoneCol, ButtonKind::Continue)}, nullptr);
   while (!IsEndKey(GetKey())) {
   }
 }
@@ -102,18 +109,21 @@ size_t ChooseButton(const Bar& bar, size_t current) {
   for (const BarButton& b : bar.Buttons) DrawButton(b, false);
   DrawButton(bar.Buttons[current], true);
   const size_t n = bar.Buttons.size();
+  auto moveTo = [&](size_t next) {
+    if (next == current) return;
+    DrawButton(bar.Buttons[current], false);
+    current = next;
+    DrawButton(bar.Buttons[current], true);
+  };
+  std::vector<PointTarget> captions;
+  for (const BarButton& b : bar.Buttons) captions.push_back(CaptionTarget(b.Col, b.Kind));
+  PointTargets targets(captions, [&](int target) { moveTo(static_cast<size_t>(target - 1)); });
   for (;;) {
     FlushKeyboard();
     uint8_t k = GetKey();
     if (IsEndKey(k)) return current;
-    size_t next = current;
-    if (IsNextKey(k)) next = (current + 1) % n;
-    if (IsPreviousKey(k)) next = (current + n - 1) % n;
-    if (next != current) {
-      DrawButton(bar.Buttons[current], false);
-      current = next;
-      DrawButton(bar.Buttons[current], true);
-    }
+    if (IsNextKey(k)) moveTo((current + 1) % n);
+    if (IsPreviousKey(k)) moveTo((current + n - 1) % n);
   }
 }
 

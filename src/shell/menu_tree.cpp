@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "progress/menu_page.h"
 #include "progress/report_card.h"
 #include "progress/restart_retake.h"
 #include "progress/sample_test.h"
@@ -102,10 +103,7 @@ void InitMenus() {
 }
 
 void MenuScreen(const MenuDef& menu, std::string_view title, int& choice) {
-  SetBackground(1);
-  FillArea(1, 1, 80, 25, 1, 0, 178);
-  ShowTitle(title);
-  ShowBottomLine();
+  MenuPageBackground(title);
   int resultCode = 0;
   ShowMenu(menu, false, choice, resultCode);
   ClearPageForChoice();

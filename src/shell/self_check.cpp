@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "screen/screen.h"
@@ -43,7 +44,9 @@ constexpr std::array<const char*, 4> kWarningLines = {
 std::string ProgramFilePath(const std::string& givenPath) {
   const char* self = "/proc/self/exe";
   if (access(self, R_OK) == 0) return self;
-  return givenPath;
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(givenPath, error);
+  return error ? givenPath : absolute.string();
 }
 
 bool ProgramFileIntact(const std::string& path) {

@@ -7,8 +7,10 @@
 
 namespace tess {
 
-// The file the running program was loaded from: /proc/self/exe where the
-// system offers it, otherwise the path given (the program's own full path).
+// The file the running program was loaded from, the one place the program
+// asks the system for it: /proc/self/exe where the system offers it (it names
+// the loaded file even when that file has since been renamed), otherwise the
+// path given (the program's own argv[0]) made absolute.
 std::string ProgramFilePath(const std::string& givenPath);
 
 // True when the file at path can be read and carries its own check value.

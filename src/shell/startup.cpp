@@ -27,10 +27,10 @@ void ShowMouseNotice() {
   CloseWindow();
 }
 
-int RunTutor(const std::string& programPath) {
+int RunTutor(const std::optional<std::string>& programPath) {
   InitPickList();
   BindShellCommands();
-  RunSelfCheck(ProgramFilePath(programPath));
+  if (programPath) RunSelfCheck(ProgramFilePath(*programPath));
   CursorOff();
   ClearScreen();
   InitMenus();

@@ -206,6 +206,18 @@ void ToggleMark(const PickBox& box) {
   DrawRow(box, PickCurrent, true);
 }
 
+// The rows of the box, whichever entries the page shows on them.
+std::vector<PointTarget> RowTargets(const PickBox& box) {
+  std::vector<PointTarget> targets;
+  for (int r = 1; r <= box.R; ++r) targets.push_back({box.Left + 1, box.Right - 1, box.Top + r});
+  return targets;
+}
+
+void PointAtRow(const PickBox& box, int r) {
+  int a = PickTop + r - 1;
+  if (a <= box.Count && a != PickCurrent) MoveBar(box, a);
+}
+
 uint8_t UpperCase(uint8_t k) { return k >= 'a' && k <= 'z' ? static_cast<uint8_t>(k - 32) : k; }
 
 // Acts on one key; true when it ends the list.
@@ -291,6 +303,7 @@ void PickFromList(const std::vector<std::string>& entries, int width, int count)
   DrawFrame(box.Left, box.Top, box.Right, box.Bottom, s.FrameFg, s.FrameBg, s.FrameStyle);
   ClearArea(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1, s.NormalFg, s.NormalBg);
   DrawPage(box);
+  PointTargets targets(RowTargets(box), [&box](int r) { PointAtRow(box, r); });
   uint8_t k = 0;
   do {
     k = GetKey();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "screen/screen.h"
 
@@ -311,6 +312,16 @@ KeyOutcome ActOnKey(const MenuDef& m, uint8_t key, int current, int hookResult) 
   return out;
 }
 
+// Each item from its marker to the end of its text.
+std::vector<PointTarget> ItemTargets(const MenuLayout& l) {
+  std::vector<PointTarget> targets;
+  for (int i = 1; i <= l.Menu.ItemCount; ++i) {
+    int col = l.ItemColumn(i);
+    targets.push_back({col - 1, col + l.W - 1, l.ItemRow(i)});
+  }
+  return targets;
+}
+
 }  // namespace
 
 void NoMenuKeyHook(uint8_t&, int, int&) {}
@@ -380,18 +391,21 @@ void ShowMenu(const MenuDef& menu, bool openWindow, int& choice, int& resultCode
 
   CursorShape savedShape = GetCursorShape();
   CursorOff();
-  MouseHorizontalStep = 2;
+  SetMouseHorizontalStep(2);
   MenuKeyHook hook = m.KeyHook ? m.KeyHook : NoMenuKeyHook;
+  auto moveTo = [&](int to) {
+    if (to == current) return;
+    DrawItem(layout, current, false);
+    current = to;
+    DrawItem(layout, current, true);
+  };
+  PointTargets targets(ItemTargets(layout), moveTo);
   for (;;) {
     uint8_t key = GetKey();
     hook(key, current, resultCode);
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
     KeyOutcome out = ActOnKey(m, key, current, resultCode);
-    if (out.Item != current) {
-      DrawItem(layout, current, false);
-      current = out.Item;
-      DrawItem(layout, current, true);
-    }
+    moveTo(out.Item);
     if (out.Ends) {
       resultCode = out.Result;
       break;

@@ -2,12 +2,15 @@
 // larger generated set, and unpack refuses what the sources cannot say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "lessons/compile.h"
+#include "lessons/script_check.h"
 #include "lessons/source_file.h"
 #include "lessons/unpack.h"
 #include "lessons_test_support.h"
+#include "script/content_format.h"
 
 namespace tess::lessons::testing {
 namespace {
@@ -88,6 +91,24 @@ class Generator {
     }
     return out;
   }
+  // A guided question (in a question section) and its hint lines.
+  std::string Guided() {
+    int answers = Int(0, 6);
+    std::string out = "#QT," + std::string(Chance(50) ? "H" : "N") + "," +
+                      std::to_string(Int(1, 3)) + ",1," + std::to_string(answers) + ",1\n";
+    // One source line an answer: no line-end character that would cut one in two.
+    for (int k = 0; k < answers; ++k) {
+      std::string answer = Cp437Text(30);
+      std::replace(answer.begin(), answer.end(), static_cast<char>(kLineEnd), 'x');
+      out += ScriptLineToSource(answer) + "\n";
+    }
+    for (int k = Int(0, 4); k > 0; --k) {
+      std::string hint = Cp437Text(30);
+      if (!hint.empty() && ReaderEndsSection(hint)) hint += ".";
+      out += "@hint" + (hint.empty() ? std::string() : " " + TextToSource(hint)) + "\n";
+    }
+    return out;
+  }
   std::string Arg(int maxLength) {
     std::string t = Cp437Text(maxLength);
     return t.empty() ? "" : " " + TextToSource(t);
@@ -124,9 +145,9 @@ class Generator {
     for (int n = Int(0, 40); n > 0; --n) {
       int what = Int(1, 100);
       if (what <= 15 && pre < 10) {
-        body += "@pretest-question\n", ++pre;
+        body += "@pretest-question\n" + (Chance(40) ? Lines(2) + Guided() : ""), ++pre;
       } else if (what <= 30 && post < 10) {
-        body += "@posttest-question\n", ++post;
+        body += "@posttest-question\n" + (Chance(40) ? Guided() : ""), ++post;
       } else if (what <= 35 && !tutorial) {
         body += "@tutorial\n", tutorial = true;
       } else if (what <= 60 && pages < 150) {
@@ -148,7 +169,7 @@ class Generator {
       };
       for (int p : points) {
         header += "@branch " + std::to_string(p) + " start=" + any() + " targets=" + any();
-        for (int k = Int(0, 9); k > 0; --k) header += "," + any();
+        for (int k = Int(0, 5); k > 0; --k) header += "," + any();  // six at most fit
         header += " continue=" + any() + "\n";
       }
     }
@@ -174,7 +195,8 @@ class Generator {
     std::string out = Lines(2);
     if (Chance(80)) out += "@title" + Arg(255) + "\n";
     for (int k = Int(0, 16); k > 0; --k) out += "@intro" + Arg(70) + "\n";
-    for (int q = Int(0, 10); q > 0; --q) out += "@question\n" + Lines(6);
+    for (int q = Int(0, 10); q > 0; --q)
+      out += "@question\n" + (Chance(50) ? Lines(2) + Guided() : "") + Lines(6);
     return out;
   }
 
@@ -187,6 +209,45 @@ class Generator {
  private:
   std::mt19937 rng_;
 };
+
+// The hint lines of guided questions come back as the @hint lines they were
+// written as, and the "#X" the compiler adds after them is not written out.
+TEST(RoundTrip, HintsOfGuidedQuestions) {
+  const std::string hints = "@hint Think of the sign first.\n@hint\n@hint   ~Y indented\n";
+  const std::vector<std::pair<std::string, std::string>> sources = {
+      {"topic1.lesson",
+       "@pretest-title P\n@posttest-title Q\n@pretest-question\n#EW\n#QT,H,2,1,2,1\na\nb\n" +
+           hints +
+           "@pretest-question\n#QT,N,3,2,1,1\nonly\n@posttest-question\n#QT,H,2,1,1,1\nz\n" +
+           hints + "@tutorial\n#F\n#X\n"},
+      {"sample-test.lesson",
+       "@title S\n@question\n#QT,H,2,1,2,2\nx\ny\n" + hints + "@question\n#QE,2,1,2\na\nb\n"},
+  };
+  for (const auto& [name, text] : sources) {
+    SCOPED_TRACE(name + ":\n" + text);
+    ExpectRoundTrip(name, text);
+    Compiled compiled = CompileText(name, text);
+    EXPECT_EQ(compiled.Diagnostics.size(), 0u) << compiled.Messages();
+    Reporter r;
+    std::string binary = name == "topic1.lesson" ? "tessarin.001" : "kvreview.tst";
+    auto unpacked = UnpackByName(binary, compiled.Bytes, binary, r);
+    ASSERT_TRUE(unpacked);
+    EXPECT_NE(unpacked->find("\n" + hints + "@"), std::string::npos) << *unpacked;
+    EXPECT_EQ(unpacked->find("#X\n@"), std::string::npos) << *unpacked;
+  }
+}
+
+// What the compiler writes for a guided question: its answers, its hint lines
+// as plain lines, then a "#X" of its own that ends the section.
+TEST(RoundTrip, GuidedQuestionSectionsEndAfterTheirHints) {
+  Compiled c = CompileText("sample-test.lesson",
+                           "@title S\n@question\n#QT,H,2,1,2,1\na\nb\n@hint One\n@hint\n"
+                           "@question\n#QT,H,2,2,1,1\nc\n");
+  ASSERT_FALSE(c.Bytes.empty()) << c.Messages();
+  EXPECT_NE(c.Bytes.find(
+                Stored({"#QT,H,2,1,2,1", "a", "b", "One", "", "#X", "#QT,H,2,2,1,1", "c", "#X"})),
+            std::string::npos);
+}
 
 TEST(RoundTrip, GeneratedSources) {
   for (unsigned seed = 1; seed <= 60; ++seed) {

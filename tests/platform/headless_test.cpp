@@ -47,8 +47,10 @@ TEST(InputScript, ParsesEventsWaitsAndComments) {
 }
 
 TEST(InputScript, ErrorsNameTheLine) {
-  const char* bad[] = {"key", "key Bogus", "wait x", "mouse middle", "mouse move 1", "hop",
-                       "key a b"};
+  const char* bad[] = {"key",           "key Bogus",  "wait x",     "mouse middle",
+                       "mouse move 1",  "hop",        "key a b",    "click 5",
+                       "click 0 1",     "click 81 1", "click 1 26", "mouse at 3 x",
+                       "mouse at 1 1 1"};
   for (const char* line : bad) {
     std::string script = std::string("key a\n") + line + "\n";
     try {
@@ -116,6 +118,45 @@ TEST(Headless, MouseClickIsLatchedAndCounted) {
   EXPECT_EQ(host.ReadMouse().Buttons, 0);
   EXPECT_EQ(host.TakeButtonPresses(kMouseLeft), 1);
   EXPECT_EQ(host.TakeButtonPresses(kMouseLeft), 0);
+}
+
+TEST(Headless, AbsolutePointingQueuesTheCellsFromOne) {
+  HeadlessPlatform host;
+  EXPECT_FALSE(host.PointerAbsolute());
+  host.AddScript("mouse at 1 1\nclick 80 25\nmouse move -2 -3\nmouse right\n");
+  EXPECT_TRUE(host.PointerAbsolute());  // a script that points knows where the pointer is
+  using K = PointerEvent::Kind;
+  const std::vector<PointerEvent> expected = {
+      {K::Move, 0, 0, 0},
+      {K::Move, 0, 79, 24},
+      {K::Press, kMouseLeft, 79, 24},
+      {K::Release, kMouseLeft, 79, 24},
+      {K::Move, 0, 77, 21},  // relative motion moves the same pointer
+      {K::Press, kMouseRight, 77, 21},
+      {K::Release, kMouseRight, 77, 21},
+  };
+  std::vector<PointerEvent> seen;
+  PointerEvent e;
+  for (int waits = 0; waits < 20 && seen.size() < expected.size(); ++waits) {
+    while (host.ReadPointer(e)) seen.push_back(e);
+    if (seen.size() < expected.size()) host.WaitForInput(kNoDeadline);
+  }
+  EXPECT_EQ(seen, expected);
+  // The polled mouse followed the pointer and counted the presses.
+  EXPECT_EQ(host.TakeButtonPresses(kMouseLeft), 1);
+  EXPECT_EQ(host.TakeButtonPresses(kMouseRight), 1);
+}
+
+TEST(Headless, ResetMouseForgetsQueuedPressesNotThePointersCell) {
+  HeadlessPlatform host;
+  host.AddScript("click 10 5\n");
+  host.WaitForInput(kNoDeadline);
+  host.ResetMouse();
+  PointerEvent e;
+  ASSERT_TRUE(host.ReadPointer(e));
+  EXPECT_EQ(e, (PointerEvent{PointerEvent::Kind::Move, 0, 9, 4}));
+  EXPECT_FALSE(host.ReadPointer(e));
+  EXPECT_EQ(host.ReadMouse().Buttons, 0);
 }
 
 TEST(Headless, MouseEventsGoNowhereWithoutADriver) {

@@ -40,7 +40,8 @@ TEST_F(QuizCommandTest, FieldsOutsideTheFormatAreHarmless) {
       for (int q = 1; q <= 3; ++q) keys += Choose(q) + Choose(1) + "wait 1200\n";
       keys += "key Enter\n";
     } else {
-      for (int i = 0; i < 60; ++i) keys += "text x\nkey Enter\nkey Space\n";
+      // A second Space: the first closes a hint window when Enter chose HINT.
+      for (int i = 0; i < 60; ++i) keys += "text x\nkey Enter\nkey Space\nkey Space\n";
     }
     Keys(keys);
     auto played = lines;

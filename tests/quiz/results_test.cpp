@@ -32,12 +32,13 @@ TEST_F(ChartTest, ExerciseChartBarsCommentsAndTune) {
       {3, 3, 0, 1, false},   {2, 1, 5, 7, true},  {10, 8, 2, 3, false},
       {10, 4, 6, 7, true},   {10, 1, 9, 9, true}, {10, 9, 1, 3, false},
   };
-  for (int i = 1; i <= kResultComments; ++i) ResultComments[i] = "comment " + std::to_string(i);
+  ResultCommentLines comments;
+  for (int i = 1; i <= kResultComments; ++i) comments[i] = "comment " + std::to_string(i);
   for (const ExerciseCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Count) + " pairs, " + std::to_string(c.Wrong) + " wrong");
     host_.ClearTones();
     int64_t start = host_.NowMs();
-    ShowExerciseResults(c.Count, c.Wrong);
+    ShowExerciseResults(c.Count, c.Wrong, comments);
     EXPECT_NE(Chars(2).find("* * *  TEST  RESULTS  * * *"), std::string::npos);
     EXPECT_EQ(CellAt(40, 9).Ch, 0xC9);
     EXPECT_EQ(CellAt(62, 20).Ch, 0xBC);
@@ -69,7 +70,7 @@ TEST_F(ChartTest, ExerciseChartBarsCommentsAndTune) {
 
 TEST_F(ChartTest, ExerciseChartWaitEndsAtAKey) {
   Keys("wait 3000\nkey x\n");
-  ShowExerciseResults(4, 4);
+  ShowExerciseResults(4, 4, ResultCommentLines{});
   EXPECT_FALSE(host_.InputLeft());
   EXPECT_LE(host_.NowMs(), 3100);
   // The large robot stands on the left.

@@ -19,7 +19,7 @@ TEST(CheckTypedAnswer, MarksTheAnswerAgainstTheAcceptedEntries) {
   const std::string longAnswer = std::string(38, 'a') + "z";
   const CheckCase cases[] = {
       {"12", "the answer is 12", true},
-      {"12", "121", true},  // a substring is enough
+      {"12", "121", false},  // never part of a longer number
       {"12", "1 2", false},
       {"x=5", "X=5", true},     // capitals A to Z are ignored
       {"x=5", "x = 5", false},  // spaces count
@@ -35,6 +35,51 @@ TEST(CheckTypedAnswer, MarksTheAnswerAgainstTheAcceptedEntries) {
       {"a,b,c,d,e,f", "e", true},
       {" 4", "4", false},
       {"\x8e", "\x84", false},  // only A to Z change case
+      // Where the entry touches other characters.
+      {"9", "x = 9", true},
+      {"9", "9.", true},  // the end of a sentence
+      {"9", "it is 9, I think", true},
+      {"9", "(9)", true},
+      {"-3", "-3", true},
+      {"-3", "x=-3", true},
+      {"-3", "-30", false},
+      {"-3", "-3.5", false},
+      {"-3", "5-3", false},
+      {"6", "26", false},
+      {"6", "62", false},
+      {"9", "-9", false},
+      {"9", "- 9", false},
+      {"3", "- 3", false},
+      {"3", "-  3", false},
+      {"3", "3 - 3", true},  // the first 3 stands alone
+      {"17", "117", false},
+      {"17", "-17", false},
+      {"17", "117 or 17", true},  // a later occurrence counts
+      {"2/3", "12/3", false},
+      {"2/3", "2/30", false},
+      {"2/3", "2/3/4", false},
+      {"2/3", "2/3 or so", true},
+      {"2/3", "2/3.", true},
+      {"2/3", "2/3.5", false},
+      {"5", "0.5", false},
+      {"5", ".5", false},
+      {"3", "3.0", false},  // unless the teacher lists it
+      {"3,3.0", "3.0", true},
+      {"3", "3,5", false},  // a comma between digits is a decimal point
+      {"0.75", "0,75", true},
+      {"0.75", "0,750", false},
+      {"1", "1, 2", true},  // a comma before a space is no decimal point
+      {"5", "5x", false},
+      {"5", "x5", false},
+      {"5", "five5", false},
+      {"5", "\x82" "5", false},  // an accented letter is a letter too
+      {"x=5", "2x=5", false},
+      {"x=5", "so x=5 here", true},
+      {"seven", "sevens", false},
+      {"seven", "Seven.", true},
+      {"123456789", "123456789", true},
+      {"4", "123456789", false},
+      {"", "-30", true},
   };
   for (const CheckCase& c : cases) {
     EXPECT_EQ(AnswerMatches(c.Typed, SplitAcceptedAnswers(c.Accepted)), c.Right)

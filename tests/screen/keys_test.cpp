@@ -1,5 +1,7 @@
 // Key codes, the key wait with its mouse rules, and the string helpers.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "screen_fixture.h"
 
@@ -78,8 +80,8 @@ TEST_F(ScreenTest, GetKeyMouseMovementThresholds) {
   for (const auto& r : rows) {
     HeadlessPlatform h;
     InitToolkit(h);
-    MouseVerticalStep = r.vstep;
-    MouseHorizontalStep = r.hstep;
+    SetMouseVerticalStep(r.vstep);
+    SetMouseHorizontalStep(r.hstep);
     h.AddScript("mouse move " + std::to_string(r.dx) + " " + std::to_string(r.dy) + "\nkey z\n");
     int expected = r.code ? *r.code : 'z';
     EXPECT_EQ(GetKey(), expected) << r.dx << "," << r.dy << " steps " << r.vstep << "/" << r.hstep;
@@ -123,6 +125,104 @@ TEST_F(ScreenTest, GetKeyKeysComeBeforeTheMouse) {
   host.AddScript("at 0 key a\nat 0 mouse left\n");
   EXPECT_EQ(GetKey(), 'a');
   EXPECT_EQ(GetKey(), Key::LeftButton);
+}
+
+// Three targets on row 5 (columns 10-14, 20-24, 30-34) and what the pointer
+// did to them: GetKey's codes, in order, and the targets it highlighted.
+struct PointingRun {
+  std::vector<int> Codes;
+  std::vector<int> Highlighted;
+};
+
+PointingRun RunPointing(HeadlessPlatform& host, const std::string& script, int keys) {
+  PointingRun run;
+  PointTargets targets({{10, 14, 5}, {20, 24, 5}, {30, 34, 5}},
+                       [&](int t) {
+                         // Like a selector, asked again for the same item nothing changes.
+                         if (run.Highlighted.empty() || run.Highlighted.back() != t)
+                           run.Highlighted.push_back(t);
+                       });
+  host.AddScript(script);
+  for (int i = 0; i < keys; ++i) run.Codes.push_back(GetKey());
+  return run;
+}
+
+TEST_F(ScreenTest, GetKeyPointsAtTargetsWhereTheHostKnowsThePointer) {
+  struct Row {
+    const char* What;
+    const char* Script;
+    int Keys;
+    std::vector<int> Codes;
+    std::vector<int> Highlighted;
+  };
+  const Row rows[] = {
+      {"over a target: highlighted, no key", "mouse at 21 5\nkey z\n", 1, {'z'}, {2}},
+      {"the first and last cell count", "mouse at 10 5\nmouse at 34 5\nkey z\n", 1, {'z'}, {1, 3}},
+      {"beside, above or below: nothing",
+       "mouse at 15 5\nmouse at 20 4\nmouse at 20 6\nkey z\n",
+       1,
+       {'z'},
+       {}},
+      {"a click on a target chooses it", "click 32 5\nkey z\n", 2, {Key::Enter, 'z'}, {3}},
+      {"a click elsewhere is the left button",
+       "click 50 5\nkey z\n",
+       2,
+       {Key::LeftButton, 'z'},
+       {}},
+      {"a right click is the right button, wherever",
+       "mouse at 12 5\nmouse right\nkey z\n",
+       2,
+       {Key::RightButton, 'z'},
+       {1}},
+      {"moves far from home step nothing",
+       "mouse at 1 1\nmouse at 80 25\nmouse move 0 -9\nkey z\n",
+       1,
+       {'z'},
+       {}},
+      {"a pointer moved onto a target by steps",
+       "mouse at 18 5\nmouse move 4 0\nkey z\n",
+       1,
+       {'z'},
+       {2}},
+  };
+  for (const Row& r : rows) {
+    testing::RecordingHost h;
+    InitToolkit(h);
+    PointingRun run = RunPointing(h, r.Script, r.Keys);
+    EXPECT_EQ(run.Codes, r.Codes) << r.What;
+    EXPECT_EQ(run.Highlighted, r.Highlighted) << r.What;
+  }
+}
+
+TEST_F(ScreenTest, APointedClickIsTakenOnceWithTheButtonsPause) {
+  PointingRun run = RunPointing(host, "click 20 5\nmouse at 50 5\nmouse left\nkey z\n", 3);
+  EXPECT_EQ(run.Codes, (std::vector<int>{Key::Enter, Key::LeftButton, 'z'}));
+  EXPECT_EQ(host.NowMs(), 400);  // each press had its 200 ms
+}
+
+TEST_F(ScreenTest, TargetsEndWithTheirDeclaration) {
+  {
+    PointTargets outer({{1, 5, 1}}, nullptr);
+    {
+      PointTargets inner({{10, 14, 2}, {20, 24, 2}}, nullptr);
+      EXPECT_EQ(PointTargetAt(21, 2), 2);
+      EXPECT_EQ(PointTargetAt(3, 1), 0);  // the outer one is hidden
+    }
+    EXPECT_EQ(PointTargetAt(3, 1), 1);
+  }
+  EXPECT_TRUE(DeclaredPointTargets().empty());
+  host.AddScript("click 3 1\n");
+  EXPECT_EQ(GetKey(), Key::LeftButton);  // no targets: a click is the left button
+}
+
+TEST_F(ScreenTest, AClickATimedWaitUsedUpChoosesNothingLater) {
+  host.AddScript("click 12 5\n");
+  host.WaitForInput(kNoDeadline);
+  EXPECT_EQ(ReadMouse().Button, 1);
+  ResetMouse();
+  PointingRun run = RunPointing(host, "wait 10\nkey z\n", 1);
+  EXPECT_EQ(run.Codes, (std::vector<int>{'z'}));
+  EXPECT_EQ(run.Highlighted, (std::vector<int>{1}));  // where the pointer is still counts
 }
 
 TEST(GetKeyWithoutMouse, NeverGivesMouseCodes) {

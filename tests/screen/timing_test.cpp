@@ -45,6 +45,44 @@ TEST_F(ScreenTest, PauseStartsAfreshAfterALongWait) {
   EXPECT_EQ(host.Tones()[0], (ToneRecord{5100, 440, 30}));
 }
 
+TEST_F(ScreenTest, PauseUnlessWithoutInputLastsItsTimeOnThePauseClock) {
+  int asked = 0;
+  Pause(30);
+  EXPECT_FALSE(PauseUnless(500, [&] { return ++asked, false; }));
+  EXPECT_EQ(host.NowMs(), 530);
+  EXPECT_EQ(asked, 2);  // at the start and at the end: nothing arrived between
+  Pause(100);
+  EXPECT_EQ(host.NowMs(), 630);
+  EXPECT_FALSE(PauseUnless(0, [] { return false; }));
+  EXPECT_FALSE(PauseUnless(-10, [] { return false; }));
+  EXPECT_EQ(host.NowMs(), 630);
+}
+
+TEST_F(ScreenTest, PauseUnlessEndsWhenInputArrivesThatStopsIt) {
+  // A key that the predicate ignores, then one that stops the pause.
+  host.AddScript("wait 250\nkey b\nwait 300\nkey a\n");
+  std::vector<int64_t> askedAt;
+  auto stop = [&] {
+    askedAt.push_back(host.NowMs());
+    KeyEvent k;
+    return host.ReadKey(k) && k.Char == 'a';
+  };
+  EXPECT_TRUE(PauseUnless(20000, stop));
+  EXPECT_EQ(host.NowMs(), 550);
+  EXPECT_EQ(askedAt, (std::vector<int64_t>{0, 250, 550}));
+  // The pause clock stands where the wait ended, not at its end.
+  Pause(100);
+  EXPECT_EQ(host.NowMs(), 650);
+}
+
+TEST_F(ScreenTest, PauseUnlessStoppedAtOnceTakesNoTime) {
+  Pause(40);
+  EXPECT_TRUE(PauseUnless(1000, [] { return true; }));
+  EXPECT_EQ(host.NowMs(), 40);
+  Pause(10);
+  EXPECT_EQ(host.NowMs(), 50);
+}
+
 TEST_F(ScreenTest, BeepIsTwoTonesThenSilence) {
   Pause(20);
   Beep();

@@ -161,13 +161,13 @@ TEST_F(ScreenTest, InitToolkitResetsEverything) {
   SetTextColor(12);
   SetBackground(3);
   CursorOff();
-  MouseHorizontalStep = 2;
-  MouseVerticalStep = 3;
+  SetMouseHorizontalStep(2);
+  SetMouseVerticalStep(3);
   InitToolkit(host);
   EXPECT_EQ(OpenWindowCount(), 0);
   for (int slot = 1; slot <= kScreenSlots; ++slot) EXPECT_FALSE(SlotInUse(slot));
-  EXPECT_EQ(MouseHorizontalStep, 1);
-  EXPECT_EQ(MouseVerticalStep, 1);
+  EXPECT_EQ(MouseHorizontalStep(), 1);
+  EXPECT_EQ(MouseVerticalStep(), 1);
   EXPECT_EQ(ConsoleAttr(), 0x07);
   EXPECT_EQ(VisibleCursor(), (CursorState{1, 1, CursorShape{6, 7, true}}));
   EXPECT_EQ(CellAt(10, 5), (Cell{' ', 0x07}));

@@ -73,10 +73,40 @@ TEST(NumberFields, TakePairCutsTwoFields) {
   };
   for (const auto& c : cases) {
     ScriptLine = c.Line;
-    TakePair();
+    DisplayState.ArgA = DisplayState.ArgB = 99;
+    ArgPair pair = TakePair();
+    EXPECT_EQ(pair.A, c.A) << c.Line;
+    EXPECT_EQ(pair.B, c.B) << c.Line;
     EXPECT_EQ(DisplayState.ArgA, c.A) << c.Line;
     EXPECT_EQ(DisplayState.ArgB, c.B) << c.Line;
     EXPECT_EQ(ScriptLine, c.Rest) << c.Line;
+  }
+}
+
+TEST(NumberFields, TakeRectCutsTwoPairsAsCorners) {
+  struct RectCase {
+    const char* Line;
+    int X1, Y1, X2, Y2;
+    const char* Rest;
+  };
+  const RectCase cases[] = {
+      {"2,3,40,12,7", 2, 3, 40, 12, "7"},
+      {"2,3,40,12", 2, 3, 40, 12, ""},
+      {"2,3,9", 2, 3, 0, 9, ""},  // the second pair has no first field
+      {"", 0, 0, 0, 0, ""},
+      {"$10,-1,x,5,1,2", 16, 255, 0, 5, "1,2"},
+  };
+  for (const auto& c : cases) {
+    ScriptLine = c.Line;
+    ArgRect r = TakeRect();
+    EXPECT_EQ(r.X1, c.X1) << c.Line;
+    EXPECT_EQ(r.Y1, c.Y1) << c.Line;
+    EXPECT_EQ(r.X2, c.X2) << c.Line;
+    EXPECT_EQ(r.Y2, c.Y2) << c.Line;
+    EXPECT_EQ(ScriptLine, c.Rest) << c.Line;
+    // What ArgA and ArgB last held is the second corner.
+    EXPECT_EQ(DisplayState.ArgA, c.X2) << c.Line;
+    EXPECT_EQ(DisplayState.ArgB, c.Y2) << c.Line;
   }
 }
 

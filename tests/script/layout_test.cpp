@@ -151,6 +151,78 @@ TEST_F(LayoutTest, TimedWaitEndsAtAMouseButton) {
   EXPECT_EQ(host_.NowMs() - start, 700);
 }
 
+// A host that sleeps through a timed wait, as the real terminal does, with
+// buttons that can be held down between polls.
+class SleepingHost : public HeadlessPlatform {
+ public:
+  bool TimedWaitsInSteps() const override { return false; }
+  MouseState ReadMouse() override {
+    MouseState s = HeadlessPlatform::ReadMouse();
+    s.Buttons |= Held;
+    return s;
+  }
+  int Held = 0;
+};
+
+struct WaitCase {
+  const char* Name;
+  const char* Input;
+  int64_t SleepingMs;  // when the wait ends on a host that sleeps through it
+  int64_t SteppedMs;   // and on one that keeps to its 100 ms steps
+};
+
+// The same rules on both kinds of host; only the moment a key or a click is
+// noticed differs.
+TEST(TimedWaitOnEitherHost, EndsAtAKeyOrAPressAndNothingElse) {
+  const WaitCase cases[] = {
+      {"nothing", "", 19900, 19900},
+      {"a key", "wait 550\nkey x\n", 550, 600},
+      {"motion, then a key", "wait 120\nmouse move 3 0\nwait 10\nkey y\n", 130, 300},
+      {"a left click", "wait 730\nmouse left\n", 730, 800},
+      {"a right click", "wait 40\nmouse right\n", 40, 100},
+      {"motion only", "wait 300\nmouse move 5 5\nwait 300\nmouse move -9 0\n", 19900, 19900},
+  };
+  for (bool stepped : {false, true}) {
+    for (const WaitCase& c : cases) {
+      HeadlessPlatform steppedHost;
+      SleepingHost sleepingHost;
+      HeadlessPlatform& host = stepped ? steppedHost : sleepingHost;
+      InitToolkit(host);
+      host.AddScript(c.Input);
+      TimedWait(20000);
+      EXPECT_EQ(host.NowMs(), stepped ? c.SteppedMs : c.SleepingMs) << c.Name << stepped;
+      EXPECT_FALSE(KeyWaiting()) << c.Name << stepped;  // the key was used up
+      // The pause clock stands where the wait ended.
+      int64_t end = host.NowMs();
+      Pause(100);
+      EXPECT_EQ(host.NowMs(), end + 100) << c.Name << stepped;
+    }
+  }
+}
+
+TEST(TimedWaitOnEitherHost, AButtonStillHeldFromTheLastClickDoesNotEndTheNextWait) {
+  SleepingHost host;
+  InitToolkit(host);
+  host.AddScript("wait 200\nmouse left\n");
+  TimedWait(20000);
+  EXPECT_EQ(host.NowMs(), 200);
+  host.Held = kMouseLeft;  // the student has not let go yet
+  TimedWait(1000);
+  EXPECT_EQ(host.NowMs(), 200 + 900);
+  host.AddScript("wait 1200\nmouse left\n");  // a new press does end it
+  TimedWait(1000);
+  EXPECT_EQ(host.NowMs(), 200 + 1200);
+}
+
+TEST(TimedWaitOnEitherHost, ShortWaitsAskNothing) {
+  SleepingHost host;
+  InitToolkit(host);
+  host.AddScript("key a\n");
+  for (int32_t duration : {0, 150, 199, -300}) TimedWait(duration);
+  EXPECT_EQ(host.NowMs(), 0);
+  EXPECT_TRUE(KeyWaiting());  // still there for whoever reads next
+}
+
 TEST_F(LayoutTest, PauseCommandWaitsSecondsLessOneStep) {
   const std::pair<const char*, int64_t> cases[] = {{"#D3", 2900},   {"#D0", 0},      {"#D1", 900},
                                                    {"#D32", 31900}, {"#D40", 39900}, {"#Dx", 0}};

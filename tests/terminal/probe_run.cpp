@@ -57,9 +57,7 @@ Model ModelOf(const std::function<void()>& draw) {
   return Model{host.Cells(), host.Cursor()};
 }
 
-namespace {
-
-ShownCell Expected(const Cell& cell, const Palette& palette) {
+ShownCell ShownAs(const Cell& cell, const Palette& palette) {
   CellStyle style = StyleFor(cell.Attr, palette);
   ShownCell e;
   e.Ch = style.Hidden || cell.Ch == 0 ? U' ' : Cp437ToUnicode(cell.Ch);
@@ -75,6 +73,8 @@ ShownCell Expected(const Cell& cell, const Palette& palette) {
   }
   return e;
 }
+
+namespace {
 
 std::string Describe(const ShownCell& c) {
   std::string s = "'";
@@ -102,7 +102,7 @@ std::string Differences(const Model& model, const Emulator& pty, const Palette& 
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       const Cell& cell = model.Cells[CellIndex(col + 1, row + 1)];
-      ShownCell want = Expected(cell, palette);
+      ShownCell want = ShownAs(cell, palette);
       ShownCell got = pty.CellAt(row, col);
       // The foreground of a blank the terminal never draws is no matter.
       bool compareFg = !(StyleFor(cell.Attr, palette).Hidden);

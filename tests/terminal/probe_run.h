@@ -43,6 +43,10 @@ struct Model {
 };
 Model ModelOf(const std::function<void()>& draw);
 
+// How the emulated terminal shows a cell, judged by how the palette shows
+// its attribute.
+ShownCell ShownAs(const Cell& cell, const Palette& palette);
+
 // Every cell of the model that the emulated terminal shows differently,
 // judged by how the palette shows each attribute; empty when they agree.
 std::string Differences(const Model& model, const Emulator& screen, const Palette& palette,

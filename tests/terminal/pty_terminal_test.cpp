@@ -140,12 +140,12 @@ TEST(TerminalKeys, EveryKindOfKeyAndMouseAction) {
   EXPECT_EQ(KeyFor(run, "2P"), 212);
   EXPECT_EQ(run.ReportCount("key "), before + 1);
 
-  // The pointer counts from where it was when GetKey began: the first report
-  // places it, then three rows down is "mouse moved down".
-  run.Pty.Send("\x1b[<35;5;5M");
-  run.Pty.Pump(50);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;5;8M"), 129);
-  EXPECT_EQ(KeyFor(run, "\x1b[<35;1;8M"), 130);  // and then four columns left
+  // The terminal knows where the pointer is: its moves point at what a
+  // selector shows and are no keys of their own, however far they go.
+  size_t keysBefore = run.ReportCount("key ");
+  run.Pty.Send("\x1b[<35;5;5M\x1b[<35;5;8M\x1b[<35;1;8M\x1b[<35;70;20M");
+  run.Pty.Pump(200);
+  EXPECT_EQ(run.ReportCount("key "), keysBefore);
 
   // Esc comes within a few tens of milliseconds.
   auto start = std::chrono::steady_clock::now();
@@ -354,6 +354,58 @@ TEST(TerminalWait, WaitsForAKeyWithoutSpinning) {
   EXPECT_LT(cpu() - before, 100'000'000) << "more than 10 % of a core while waiting";
   run.Pty.Send("q");
   EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
+long VoluntarySwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+// Sends bytes and waits for the next "waited" report; the milliseconds from
+// sending to the report, or -1 when the wait did not end.
+double MsToEndOfWait(ProbeRun& run, const std::string& bytes) {
+  size_t before = run.ReportCount("waited ");
+  auto start = std::chrono::steady_clock::now();
+  run.Pty.Send(bytes);
+  if (!run.Pty.PumpUntil([&] { return run.ReportCount("waited ") > before; }, 3000)) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The timed wait sleeps until input comes; generous bounds that still catch
+// a wait that polls in steps (a step is 100 ms).
+TEST(TerminalWait, ATimedWaitSleepsAndEndsAtOnceAtAKeyOrANewPress) {
+  ProbeRun run("timedwait");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  long before = VoluntarySwitches(run.Pty.Pid());
+  run.Pty.Pump(1000);
+  EXPECT_LE(VoluntarySwitches(run.Pty.Pid()) - before, 2) << "woke while nothing happened";
+  double key = MsToEndOfWait(run, "x");
+  EXPECT_GE(key, 0);
+  EXPECT_LT(key, 60);
+  // Motion alone goes on waiting.
+  run.Pty.Send("\x1b[<35;5;5M\x1b[<35;6;5M");
+  run.Pty.Pump(300);
+  EXPECT_EQ(run.ReportCount("waited "), 1u);
+  double press = MsToEndOfWait(run, "\x1b[<0;6;5M");
+  EXPECT_GE(press, 0);
+  EXPECT_LT(press, 60);
+  // The button is still down: the next wait goes on until a new press.
+  run.Pty.Pump(300);
+  EXPECT_EQ(run.ReportCount("waited "), 2u);
+  double next = MsToEndOfWait(run, "\x1b[<0;6;5m\x1b[<0;6;5M\x1b[<0;6;5m");
+  EXPECT_GE(next, 0);
+  EXPECT_LT(next, 60);
+  EXPECT_GE(MsToEndOfWait(run, "\x1bOP"), 0);  // an extended key too
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  for (const std::string& line : run.ReportLines()) {
+    if (line.rfind("waited ", 0) == 0) {
+      EXPECT_LT(std::stol(line.substr(7)), 19900) << line;
+    }
+  }
 }
 
 TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {

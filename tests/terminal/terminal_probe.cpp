@@ -15,6 +15,8 @@
 //             host queues "move C R", "press B C R" or "release B C R"
 //             (cells from 0, B 1 left, 2 right); m reports the polled mouse
 //             as "mouse buttons=B presses=L,R", q quits.
+//     timedwait  reports "ready", then four times TimedWait(20000), each
+//             reported as "waited MS" when it ends; then quits.
 //     slow, click
 //             after a key, 70 characters with slow typing or key click;
 //             reports "elapsed MS".
@@ -30,6 +32,7 @@
 #include "probe_screens.h"
 #include "screen/screen.h"
 #include "script/interpreter.h"
+#include "script/layout.h"
 
 namespace {
 
@@ -120,6 +123,18 @@ int RunPointer() {
   }
 }
 
+int RunTimedWaits() {
+  tess::ClearScreen();
+  tess::PresentScreen();
+  Report("ready");
+  for (int i = 0; i < 4; ++i) {
+    int64_t start = tess::NowMs();
+    tess::TimedWait(20000);
+    Report("waited " + std::to_string(tess::NowMs() - start));
+  }
+  return 0;
+}
+
 int RunPauses() {
   tess::probe::DrawTestScreen();
   tess::PresentScreen();
@@ -170,6 +185,8 @@ int main(int argc, char** argv) {
     tess::InitToolkit(*terminal);
     if (mode == "pause") {
       status = RunPauses();
+    } else if (mode == "timedwait") {
+      status = RunTimedWaits();
     } else if (mode == "pointer") {
       status = RunPointer();
     } else if (mode == "slow" || mode == "click") {

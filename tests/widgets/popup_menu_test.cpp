@@ -311,7 +311,7 @@ TEST_F(MenuTest, TheCursorStaysHiddenWhenItWasHidden) {
   int choice = 1, result = 0;
   ShowMenu(WorkedExample(), false, choice, result);
   EXPECT_FALSE(GetCursorShape().Visible);
-  EXPECT_EQ(MouseHorizontalStep, 2);
+  EXPECT_EQ(MouseHorizontalStep(), 2);
 }
 
 TEST_F(MenuTest, TheCallersRecordNeverChanges) {

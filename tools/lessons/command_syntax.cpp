@@ -44,7 +44,9 @@ const std::vector<FieldInfo> kGlossary = {
     {"kind", FieldKind::Word, "A an arrow, T a triangle"},
     {"dir", FieldKind::Word, "a direction letter: U up, D down, L left, R right (N: at once)"},
     {"hint", FieldKind::Word, "N for no HINT button; anything else shows one"},
-    {"extra", FieldKind::Word, "a letter, read only when hint is not N"},
+    {"extra", FieldKind::Word,
+     "the checking mode of a guided question: 1 no mark, open until right; 2 marked, two tries; 3 "
+     "marked, one try (any other value is an error)"},
     {"path", FieldKind::Word, "the program file to run (at most 40 characters)"},
     {"parameters", FieldKind::Rest, "its command line (at most 40 characters)"},
     {"text", FieldKind::Rest, "the rest of the line"},

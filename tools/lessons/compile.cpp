@@ -44,8 +44,13 @@ std::vector<DirectiveInfo> AllDirectives() {
       {"--", "@-- TEXT", "every file", "a comment; it never reaches a binary"},
       {"@", "@@TEXT", "every file", "a script line that starts with one @ (@TEXT)"},
   };
+  // A directive of several file kinds is listed once, where it first appears.
   auto add = [&](const auto& table) {
-    for (const auto& d : table) all.push_back(d.Info);
+    for (const auto& d : table) {
+      bool listed = false;
+      for (const auto& a : all) listed = listed || std::string_view(a.Name) == d.Info.Name;
+      if (!listed) all.push_back(d.Info);
+    }
   };
   add(CourseDirectives());
   add(TopicDirectives());
@@ -79,8 +84,8 @@ std::string CompileTopicNames(const SourceFile& source, Reporter& r) {
   TopicNamesReader t(source, r);
   ReadEntries(t, TopicNamesDirectives(), RejectScriptLine);
   if (t.Names.size() < static_cast<size_t>(kTopicCount)) {
-    t.Error(1, "three @topic-name lines are needed, topic 1 first; found " +
-                   Num(static_cast<long>(t.Names.size())));
+    t.Error(kWholeFile, "three @topic-name lines are needed, topic 1 first; found " +
+                            Num(static_cast<long>(t.Names.size())));
   }
   if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   std::string out;

@@ -56,7 +56,29 @@ struct FileReader {
   }
   // The line messages about the end of the file name.
   int LastLine() const { return Source.Entries.empty() ? 1 : Source.Entries.back().Line; }
+
+  // A guided question (#QT) in a question section ends that section when it
+  // is played, so the lines after its answers are free for its hint: the
+  // compiler writes the @hint lines there and closes the section with a "#X"
+  // of its own, so that a hint never runs into what follows.
+  bool InQuestion = false;  // the lines go into a test question's section
+  struct Guided {
+    bool Open = false;
+    int AnswersLeft = 0;
+    int LastLine = 0;  // of its last answer or hint: the line of its "#X"
+  } Pending;
+  // Before every entry but a @hint: the question whose answers (and hints)
+  // are complete gets its "#X".
+  void CloseGuided(const SourceEntry& e);
+  // After a script line, for each line it stored from index from on: counts
+  // an answer, or opens a guided question.
+  void NoteGuided(size_t from);
+  bool TakesHint() const { return Pending.Open && Pending.AnswersLeft == 0; }
 };
+
+// @hint TEXT: one line of the hint of the guided question just before.
+void AddHintLine(FileReader& reader, const SourceEntry& e);
+extern const DirectiveInfo kHintDirective;
 
 // One directive of a file kind: what the reference says about it, and what
 // reading it does to the reader of that kind.
@@ -78,9 +100,13 @@ void ReadEntries(Reader& reader, const std::vector<DirectiveEntry<Reader>>& tabl
                  void (*script)(Reader&, const SourceEntry&)) {
   for (const auto& e : reader.Source.Entries) {
     if (e.Type == SourceEntry::Kind::Script) {
+      reader.CloseGuided(e);
+      size_t from = reader.Text.Size();
       script(reader, e);
+      reader.NoteGuided(from);
       continue;
     }
+    if (e.Name != "hint") reader.CloseGuided(e);
     const DirectiveEntry<Reader>* found = nullptr;
     for (const auto& d : table) {
       if (e.Name == d.Info.Name) found = &d;
@@ -91,6 +117,12 @@ void ReadEntries(Reader& reader, const std::vector<DirectiveEntry<Reader>>& tabl
       UnknownDirective(reader.Source, e, reader.R);
     }
   }
+  reader.CloseGuided(SourceEntry{SourceEntry::Kind::Directive, reader.LastLine(), {}, {}, {}});
+}
+
+template <typename Reader>
+void ReadHint(Reader& reader, const SourceEntry& e) {
+  AddHintLine(reader, e);
 }
 
 // The script line handler of the files whose script lines are stored as they stand.

@@ -44,6 +44,7 @@ void ReadQuestion(SampleTestReader& s, const SourceEntry& e) {
     s.Error(e.Line, "the sample test holds at most 10 questions");
     return;
   }
+  s.InQuestion = true;
   s.Questions.push_back({s.Text.Size(), e.Line});
 }
 
@@ -88,6 +89,7 @@ const std::vector<DirectiveEntry<SampleTestReader>>& SampleTestDirectives() {
       {{"question", "@question", "sample-test.lesson",
         "starts the next question section (at most 10)"},
        ReadQuestion},
+      {kHintDirective, ReadHint<SampleTestReader>},
   };
   return table;
 }
@@ -96,8 +98,8 @@ std::string CompileSampleTest(const SourceFile& source, const CommandSyntax& syn
   int errorsBefore = r.ErrorCount();
   SampleTestReader s(source, r);
   ReadEntries(s, SampleTestDirectives(), AddScriptLine<SampleTestReader>);
-  if (!s.TitleLine) s.Warning(1, "no @title: the title bar repeats the last title");
-  if (s.Questions.empty()) s.Warning(1, "no @question: the sample test always scores 0");
+  if (!s.TitleLine) s.Warning(kWholeFile, "no @title: the title bar repeats the last title");
+  if (s.Questions.empty()) s.Warning(kWholeFile, "no @question: the sample test always scores 0");
   CheckScript(SampleTestUnit(s), syntax, r);
   if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   return EncodeSampleTest(s);

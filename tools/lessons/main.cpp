@@ -1,11 +1,16 @@
 // tessarin-lessons: lesson sources to content files and back.
+#include <getopt.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "lessons/lesson_files.h"
+#include "lessons/preview.h"
 #include "lessons/reference.h"
 #include "script/command_table.h"
 
@@ -25,6 +30,7 @@ const char* const kToolHelp =
     "  check SRC_DIR            report every error and warning in the sources\n"
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
+    "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
     "tessarin-lessons VERB --help describes a verb. The authoring guide is docs/authoring.md.\n"
     "Exit status: 0 done, 1 errors in the sources or files, 2 a wrong command line.\n";
@@ -44,13 +50,18 @@ const char* const kBuildHelp =
     "written when there is an error; exit status 1.\n";
 
 const char* const kCheckHelp =
-    "Usage: tessarin-lessons check [--strict] SRC_DIR\n"
+    "Usage: tessarin-lessons check [--strict] [--format=gcc|json] SRC_DIR\n"
     "\n"
     "Reads the sources of SRC_DIR as build does and prints every error and warning as\n"
-    "FILE:LINE: error|warning: message, then a count. Writes nothing. Exit status 1\n"
-    "when there is an error; warnings alone give 0.\n"
+    "FILE:LINE: error|warning: message (FILE: ... for one about a whole file), then a\n"
+    "summary: the files, pages and questions, and the count of errors and warnings.\n"
+    "Writes nothing. Exit status 1 when there is an error; warnings alone give 0.\n"
     "\n"
-    "  --strict   warnings count as errors too (exit status 1)\n";
+    "  --strict        warnings count as errors too (exit status 1)\n"
+    "  --format=gcc    the form above (the default)\n"
+    "  --format=json   one JSON object a line for each diagnostic, with the keys file,\n"
+    "                  line (absent for a whole file), severity (error or warning) and\n"
+    "                  message; the summary goes to standard error\n";
 
 const char* const kUnpackHelp =
     "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR\n"
@@ -67,6 +78,21 @@ const char* const kReferenceHelp =
     "\n"
     "Prints the reference section of docs/authoring.md: every directive, command,\n"
     "argument and escape of the lesson language, from the program's command table.\n";
+
+const char* const kPreviewHelp =
+    "Usage: tessarin-lessons preview SRC_DIR TARGET\n"
+    "\n"
+    "Builds the sources of SRC_DIR into a temporary folder and starts the tutor in this\n"
+    "terminal right on TARGET; it ends when that page or question ends, and the folder\n"
+    "is removed. TARGET is one of\n"
+    "  topicN:page:P       page P of topic N's tutorial (N 1 to 3, P from 1)\n"
+    "  topicN:pretest:Q    question Q of topic N's Pre-Test\n"
+    "  topicN:posttest:Q   question Q of topic N's Post-Test\n"
+    "  course:S            course section S (from 0)\n"
+    "  help:T              the T-th help topic (from 1)\n"
+    "  sample:Q            question Q of the sample test\n"
+    "Exit status 0 when it ended, 1 for errors in the sources, 2 for a target the\n"
+    "lessons do not have (the message names the valid range).\n";
 
 int Usage(const std::string& message, const char* help) {
   std::cerr << "tessarin-lessons: " << message << "\n\n" << help;
@@ -126,11 +152,25 @@ int RunBuildVerb(const Invocation& c) {
 }
 
 int RunCheckVerb(const Invocation& c) {
-  return tess::lessons::RunCheck(c.Args[0], c.Has("--strict"), c.Syntax, std::cout);
+  tess::lessons::CheckOptions o;
+  o.Strict = c.Has("--strict");
+  if (c.Has("--format")) {
+    const std::string& format = c.Options.at("--format");
+    if (format == "json") {
+      o.Format = tess::lessons::DiagnosticFormat::Json;
+    } else if (format != "gcc") {
+      return Usage("--format is gcc or json, not \"" + format + "\"", kCheckHelp);
+    }
+  }
+  return tess::lessons::RunCheck(c.Args[0], o, c.Syntax, std::cout, std::cerr);
 }
 
 int RunUnpackVerb(const Invocation& c) {
   return tess::lessons::RunUnpack(c.Args[0], c.Args[1], c.Has("--force"), c.Syntax, std::cerr);
+}
+
+int RunPreviewVerb(const Invocation& c) {
+  return tess::lessons::RunPreview(c.Args[0], c.Args[1], c.Syntax, std::cerr);
 }
 
 int RunReferenceVerb(const Invocation&) {
@@ -150,9 +190,10 @@ struct Verb {
 const std::vector<Verb>& Verbs() {
   static const std::vector<Verb> verbs = {
       {"build", kBuildHelp, {"--reset-progress"}, 2, "folder", RunBuildVerb},
-      {"check", kCheckHelp, {"--strict"}, 1, "folder", RunCheckVerb},
+      {"check", kCheckHelp, {"--strict", "--format="}, 1, "folder", RunCheckVerb},
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
+      {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
   };
   return verbs;
 }
@@ -170,8 +211,32 @@ std::string Count(size_t n, const char* word) {
 
 }  // namespace
 
+// The tool's own options, before the verb. Returns the exit status when the
+// tool should end at once; optind is left at the verb.
+std::optional<int> ParseToolOptions(int argc, char** argv) {
+  enum { kHelp = 256, kVersion };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
+  int option;
+  // "+": the verb and everything after it are the verb's.
+  while ((option = getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case 'h':
+      case kHelp: std::cout << kToolHelp; return 0;
+      case kVersion: std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n"; return 0;
+      default: return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
+    }
+  }
+  return std::nullopt;
+}
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = ParseToolOptions(argc, argv)) return *status;
+  std::vector<std::string> args(argv + optind, argv + argc);
   if (args.empty()) return Usage("no verb given", kToolHelp);
   std::string verb = args.front();
   args.erase(args.begin());

@@ -3,6 +3,7 @@
 // it, and where each section, question and page ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ struct StoredLine {
   std::string Text;
   int SourceLine = 0;      // the source line it came from (a directive's line for generated lines)
   bool Generated = false;  // written by the compiler: a page mark, a closing "]", a shared "#X"
+  bool Hint = false;       // a hint line of the guided question before it (@hint)
 };
 
 enum class LessonFile { Course, Topic, SampleTest };
@@ -59,6 +61,9 @@ void CheckScript(const ScriptUnit& unit, const CommandSyntax& syntax, Reporter& 
 bool ReaderEndsSection(std::string_view line);
 // Length less two for every "~", not below 0, as centring counts it.
 int VisibleLength(std::string_view line);
+// The number of answer lines of a guided question line (#QT,hint,extra,slot,
+// count,right) as the program reads it; nullopt for any other line.
+std::optional<int> GuidedAnswerCount(std::string_view line);
 // The entries of an accepted-answers line, as the answer check splits it.
 std::vector<std::string> SplitAcceptedAnswers(std::string_view line);
 

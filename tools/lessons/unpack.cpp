@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "lessons/script_check.h"
 #include "lessons/source_file.h"
 #include "platform/runtime_error.h"
 #include "records/topic_record.h"
@@ -36,7 +38,7 @@ std::optional<std::vector<TextLine>> SplitText(std::string_view bytes, size_t st
   }
   if (!current.Text.empty()) {
     r.Error(
-        path, 1,
+        path, kWholeFile,
         "the script text ends inside a line (no line end after byte " + Num(current.Offset) + ")");
     return std::nullopt;
   }
@@ -68,12 +70,52 @@ std::string Directive(const std::string& name, std::string_view argument) {
   return "@" + name + " " + TextToSource(argument) + "\n";
 }
 
+// The lines the compiler wrote for @hint lines, and the "#X" it wrote to
+// close a guided question's section, in the question sections [begin, end)
+// given. Lines that name a position (anchored) are never among them: the
+// source could not say where such a line starts.
+enum class HintRole { Hint, End };
+std::map<size_t, HintRole> FindHints(const std::vector<TextLine>& lines,
+                                     const std::vector<std::pair<size_t, size_t>>& questions,
+                                     const std::set<size_t>& anchored) {
+  std::map<size_t, HintRole> roles;
+  for (const auto& [begin, end] : questions) {
+    for (size_t i = begin; i < end; ++i) {
+      auto count = GuidedAnswerCount(lines[i].Text);
+      if (!count) continue;
+      size_t first = i + 1 + static_cast<size_t>(*count);
+      // A directive among its answers ends the compiler's count of them.
+      bool cut = anchored.lower_bound(i + 1) != anchored.lower_bound(first);
+      if (cut || first > end) continue;
+      size_t j = first;
+      while (j < end && !anchored.count(j) && !ReaderEndsSection(lines[j].Text)) ++j;
+      if (j >= end || anchored.count(j) || lines[j].Text != "#X") {
+        i = first - 1;  // the compiler would add a "#X": no source gives these lines
+        continue;
+      }
+      for (size_t k = first; k < j; ++k) roles[k] = HintRole::Hint;
+      roles[j] = HintRole::End;
+      i = j;
+    }
+  }
+  return roles;
+}
+
+// The lines of a source for one stored line: a @hint for a hint line, nothing
+// for the "#X" the compiler adds, else the line itself.
+std::string SourceLine(const std::map<size_t, HintRole>& roles, size_t i, const std::string& text) {
+  auto it = roles.find(i);
+  if (it == roles.end()) return ScriptLineToSource(text) + "\n";
+  if (it->second == HintRole::End) return {};
+  return text.empty() ? "@hint\n" : "@hint " + TextToSource(text) + "\n";
+}
+
 template <typename F>
 std::optional<std::string> Guard(const std::string& path, Reporter& r, F body) {
   try {
     return body();
   } catch (const RuntimeError& e) {
-    r.Error(path, 1,
+    r.Error(path, kWholeFile,
             e.Number == kErrorReadPastEnd ? "the header is cut short (the file ends inside it)"
                                           : "a header count is over its limit");
     return std::nullopt;
@@ -95,7 +137,7 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
     for (size_t n = 0; n < index.SectionPos.size(); ++n) {
       auto i = at.Find(index.SectionPos[n]);
       if (!i) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "section " + Num(static_cast<long>(n)) + " starts at byte " +
                     Num(index.SectionPos[n]) + ", which is not the start of a script line");
         ok = false;
@@ -140,9 +182,10 @@ struct TopicUnpacker {
   std::map<size_t, std::string> Pages;                // line i is the page mark of a @page
   std::map<size_t, std::string> Labels;               // one label a position
   std::string BranchLines;
+  std::map<size_t, HintRole> Roles;
 
   void Fail(const std::string& message) {
-    R.Error(Path, 1, message);
+    R.Error(Path, kWholeFile, message);
     Ok = false;
   }
   size_t Find(int32_t position, const std::string& what) {
@@ -158,6 +201,7 @@ struct TopicUnpacker {
   void PageMarks();
   std::string Label(int32_t position, const std::string& name, const std::string& what);
   void Branches();
+  void Hints();
   std::string HeaderLines() const;
   std::string Body();
 };
@@ -242,6 +286,23 @@ void TopicUnpacker::Branches() {
   }
 }
 
+// The hints of the guided questions in the test questions' sections.
+void TopicUnpacker::Hints() {
+  std::set<size_t> starts, anchored;
+  for (const auto& [i, directives] : Before) starts.insert(i), anchored.insert(i);
+  for (const auto& [i, name] : Labels) anchored.insert(i);
+  for (const auto& [i, name] : Pages) anchored.insert(i);
+  std::vector<std::pair<size_t, size_t>> questions;
+  for (const auto* positions : {&H.PreTestPos, &H.PostTestPos}) {
+    for (int32_t p : *positions) {
+      size_t begin = *At.Find(p);
+      auto next = starts.upper_bound(begin);
+      questions.push_back({begin, next == starts.end() ? Lines.size() : *next});
+    }
+  }
+  Roles = FindHints(Lines, questions, anchored);
+}
+
 std::string TopicUnpacker::HeaderLines() const {
   std::string out;
   auto test = [&](const char* name, const std::string& title, const std::vector<std::string>& intro,
@@ -267,7 +328,7 @@ std::string TopicUnpacker::Body() {
     if (page != Pages.end()) {
       out += page->second.empty() ? "@page\n" : Directive("page", page->second);
     } else {
-      out += ScriptLineToSource(Lines[i].Text) + "\n";
+      out += SourceLine(Roles, i, Lines[i].Text);
     }
   }
   return out;
@@ -287,6 +348,7 @@ std::optional<std::string> UnpackTopic(std::string_view bytes, const std::string
     u.PageMarks();
     u.Branches();
     if (!u.Ok) return std::nullopt;
+    u.Hints();
     return Header(path) + u.HeaderLines() + u.Body();
   });
 }
@@ -304,13 +366,13 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       auto i = at.Find(index.Topics[t].TextPos);
       std::string what = "help topic " + Num(static_cast<long>(t + 1));
       if (!i) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 what + "'s page is at byte " + Num(index.Topics[t].TextPos) +
                     ", which is not the start of a line");
         return std::nullopt;
       }
       if (!first.empty() && *i <= first.back()) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 what + "'s page is not after the page of topic " + Num(static_cast<long>(t)));
         return std::nullopt;
       }
@@ -326,7 +388,7 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       size_t close = first[t];
       while (close < next && !closes((*lines)[close].Text)) ++close;
       if (close == next) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "the page of help topic " + Num(static_cast<long>(t + 1)) +
                     " has no closing ] line before the next page");
         return std::nullopt;
@@ -352,7 +414,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     int32_t blockPos = ReadInt32(read);
     constexpr int32_t kBlockPos = 8;
     if (blockPos != kBlockPos) {
-      r.Error(path, 1,
+      r.Error(path, kWholeFile,
               "the sample test block is at byte " + Num(blockPos) +
                   "; the compiler writes it at byte 8, before the questions");
       return std::nullopt;
@@ -366,7 +428,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     for (int k = 1; k <= block.QuestionCount; ++k) {
       auto i = at.Find(block.QuestionPos[k]);
       if (!i || *i < last) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "question " + Num(k) +
                     (i ? " comes before the question ahead of it"
                        : " is not at the start of a script line"));
@@ -375,12 +437,20 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
       last = *i;
       questions[*i]++;
     }
+    std::set<size_t> anchored;
+    std::vector<std::pair<size_t, size_t>> regions;
+    for (auto it = questions.begin(); it != questions.end(); ++it) {
+      anchored.insert(it->first);
+      auto next = std::next(it);
+      regions.push_back({it->first, next == questions.end() ? lines->size() : next->first});
+    }
+    auto roles = FindHints(*lines, regions, anchored);
     std::string out = Header(path);
     if (!block.Title.empty()) out += Directive("title", block.Title);
     for (int k = 1; k <= block.IntroCount; ++k) out += Directive("intro", block.Intro[k]);
     for (size_t i = 0; i <= lines->size(); ++i) {
       for (int q = 0; q < questions[i]; ++q) out += "@question\n";
-      if (i < lines->size()) out += ScriptLineToSource((*lines)[i].Text) + "\n";
+      if (i < lines->size()) out += SourceLine(roles, i, (*lines)[i].Text);
     }
     return out;
   });
@@ -389,7 +459,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
 std::optional<std::string> UnpackTopicNames(std::string_view bytes, const std::string& path,
                                             Reporter& r) {
   if (bytes.size() != static_cast<size_t>(kProgressFileSize)) {
-    r.Error(path, 1,
+    r.Error(path, kWholeFile,
             "a progress file is 234 bytes; this one is " + Num(static_cast<long>(bytes.size())));
     return std::nullopt;
   }

@@ -83,6 +83,26 @@ void NoMoreWords(const std::vector<std::string>& words, size_t used, int line) {
   }
 }
 
+// A cell of the printed screens (from 1), as the host counts it (from 0).
+int ParseCell(const std::string& word, int last, int line) {
+  int v = ParseCells(word, line);
+  if (v < 1 || v > last) {
+    throw ScriptSyntaxError(line, "not a cell of the screen: " + word);
+  }
+  return v - 1;
+}
+
+ScriptedEvent CellEvent(ScriptedEvent::Kind kind, const std::vector<std::string>& words,
+                        size_t first, int line) {
+  if (words.size() < first + 2) throw ScriptSyntaxError(line, "a cell needs COL ROW");
+  ScriptedEvent e;
+  e.Type = kind;
+  e.Col = ParseCell(words[first], kScreenCols, line);
+  e.Row = ParseCell(words[first + 1], kScreenRows, line);
+  NoMoreWords(words, first + 2, line);
+  return e;
+}
+
 // Parses one event (key, text, mouse) from words starting at index first;
 // text events use the raw rest of the line.
 void ParseEvent(const std::vector<std::string>& words, size_t first, std::string_view rawText,
@@ -106,6 +126,10 @@ void ParseEvent(const std::vector<std::string>& words, size_t first, std::string
       e.Key = {static_cast<uint8_t>(c), 0};
       out.push_back(e);
     }
+  } else if (verb == "click") {
+    out.push_back(CellEvent(ScriptedEvent::Kind::Click, words, first + 1, line));
+  } else if (verb == "mouse" && words.size() > first + 1 && words[first + 1] == "at") {
+    out.push_back(CellEvent(ScriptedEvent::Kind::MouseAt, words, first + 2, line));
   } else if (verb == "mouse") {
     if (words.size() <= first + 1) throw ScriptSyntaxError(line, "mouse needs left, right or move");
     ScriptedEvent e;
@@ -122,7 +146,7 @@ void ParseEvent(const std::vector<std::string>& words, size_t first, std::string
       e.Dy = ParseCells(words[first + 3], line);
       used = first + 4;
     } else {
-      throw ScriptSyntaxError(line, "mouse needs left, right or move");
+      throw ScriptSyntaxError(line, "mouse needs left, right, move or at");
     }
     NoMoreWords(words, used, line);
     out.push_back(e);
@@ -246,6 +270,9 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(options) {
 
 void HeadlessPlatform::AddEvents(const std::vector<ScriptedEvent>& events) {
   for (const auto& e : events) {
+    if (e.Type == ScriptedEvent::Kind::MouseAt || e.Type == ScriptedEvent::Kind::Click) {
+      absolute_ = true;
+    }
     if (e.AtMs) {
       timed_.push_back(e);
     } else {
@@ -279,18 +306,48 @@ void HeadlessPlatform::PrintSnap() {
   if (options_.Out) *options_.Out << Screen() << std::flush;
 }
 
+// The polled mouse follows the real pointer by the same steps, as a
+// terminal's does; only the program's own MoveMouse sets it apart.
+void HeadlessPlatform::PointTo(int col, int row) {
+  col = std::clamp(col, 0, kScreenCols - 1);
+  row = std::clamp(row, 0, kScreenRows - 1);
+  mouse_.Col = std::clamp(mouse_.Col + col - pointerCol_, 0, kScreenCols - 1);
+  mouse_.Row = std::clamp(mouse_.Row + row - pointerRow_, 0, kScreenRows - 1);
+  pointerCol_ = col;
+  pointerRow_ = row;
+  if (absolute_) pointerEvents_.push_back({PointerEvent::Kind::Move, 0, col, row});
+}
+
+void HeadlessPlatform::Press(int button) {
+  latchedButtons_ |= button;
+  ++presses_[button];
+  if (!absolute_) return;
+  pointerEvents_.push_back({PointerEvent::Kind::Press, button, pointerCol_, pointerRow_});
+  pointerEvents_.push_back({PointerEvent::Kind::Release, button, pointerCol_, pointerRow_});
+}
+
 void HeadlessPlatform::ApplyMouse(const ScriptedEvent& e) {
   switch (e.Type) {
     case ScriptedEvent::Kind::MouseLeft:
-    case ScriptedEvent::Kind::MouseRight: {
-      int button = e.Type == ScriptedEvent::Kind::MouseLeft ? kMouseLeft : kMouseRight;
-      latchedButtons_ |= button;
-      ++presses_[button];
+      Press(kMouseLeft);
       break;
-    }
+    case ScriptedEvent::Kind::MouseRight:
+      Press(kMouseRight);
+      break;
     case ScriptedEvent::Kind::MouseMove:
-      mouse_.Col = std::clamp(mouse_.Col + e.Dx, 0, kScreenCols - 1);
-      mouse_.Row = std::clamp(mouse_.Row + e.Dy, 0, kScreenRows - 1);
+      if (absolute_) {
+        PointTo(pointerCol_ + e.Dx, pointerRow_ + e.Dy);
+      } else {
+        mouse_.Col = std::clamp(mouse_.Col + e.Dx, 0, kScreenCols - 1);
+        mouse_.Row = std::clamp(mouse_.Row + e.Dy, 0, kScreenRows - 1);
+      }
+      break;
+    case ScriptedEvent::Kind::MouseAt:
+      PointTo(e.Col, e.Row);
+      break;
+    case ScriptedEvent::Kind::Click:
+      PointTo(e.Col, e.Row);
+      Press(kMouseLeft);
       break;
     default:
       break;
@@ -370,6 +427,18 @@ MouseState HeadlessPlatform::ReadMouse() {
   return state;
 }
 
+bool HeadlessPlatform::ReadPointer(PointerEvent& event) {
+  Offer();
+  if (pointerEvents_.empty()) return false;
+  event = pointerEvents_.front();
+  pointerEvents_.pop_front();
+  if (pointerEvents_.empty() && mouseUntaken_) {
+    mouseUntaken_ = false;
+    Taken();
+  }
+  return true;
+}
+
 void HeadlessPlatform::MoveMouse(int col, int row) {
   mouse_.Col = std::clamp(col, 0, kScreenCols - 1);
   mouse_.Row = std::clamp(row, 0, kScreenRows - 1);
@@ -384,6 +453,8 @@ int HeadlessPlatform::TakeButtonPresses(int button) {
 }
 
 void HeadlessPlatform::ResetMouse() {
+  std::erase_if(pointerEvents_,
+                [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
   latchedButtons_ = 0;
   presses_[kMouseLeft] = presses_[kMouseRight] = 0;
   mouse_.Col = 40;

@@ -7,6 +7,11 @@
 //                   Ctrl-F1.. Alt-F1.. Shift-Tab)
 //   text WORDS      each character of the rest of the line as a key, in turn
 //   mouse left | mouse right | mouse move DX DY
+//   mouse at COL ROW  the pointer is now over that cell (columns and rows from 1)
+//   click COL ROW   the pointer over that cell, then a left press and release
+// A script with "mouse at" or "click" makes the host one that knows where the
+// pointer is (absolute pointing, as a terminal reports it); moves and presses
+// are then queued as pointer events as well as polled.
 //   wait MS         the next event is held back MS ms after the previous was taken
 //   at MS EVENT     the event is pending from virtual time MS on (FlushKeyboard
 //                   discards it like a key typed ahead)
@@ -17,6 +22,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -43,10 +49,11 @@ class ScriptSyntaxError : public std::runtime_error {
 };
 
 struct ScriptedEvent {
-  enum class Kind { Key, MouseLeft, MouseRight, MouseMove, Snap };
+  enum class Kind { Key, MouseLeft, MouseRight, MouseMove, MouseAt, Click, Snap };
   Kind Type = Kind::Key;
   KeyEvent Key;
   int Dx = 0, Dy = 0;
+  int Col = 0, Row = 0;               // MouseAt and Click, counted from 0
   int64_t WaitMs = 0;                 // hold back after the previous event was taken
   std::optional<int64_t> AtMs;        // pending from this virtual time on
 };
@@ -81,6 +88,11 @@ class HeadlessPlatform : public Platform {
     bool RunPrograms = true;    // #U really runs the program (stdio to /dev/null)
     std::ostream* Out = nullptr;   // where snap and tone lines go
     bool PrintTones = false;
+    // How a printed screen looks (snap, and Screen()); FormatScreen's
+    // text and attribute blocks when empty.
+    using ScreenPrinter =
+        std::function<std::string(const ScreenCells&, const CursorState&, int64_t timeMs)>;
+    ScreenPrinter Printer = nullptr;
   };
 
   HeadlessPlatform();
@@ -93,7 +105,10 @@ class HeadlessPlatform : public Platform {
   // What the program last showed.
   const ScreenCells& Cells() const { return cells_; }
   const CursorState& Cursor() const { return cursor_; }
-  std::string Screen() const { return FormatScreen(cells_, cursor_, now_); }
+  std::string Screen() const {
+    return options_.Printer ? options_.Printer(cells_, cursor_, now_)
+                            : FormatScreen(cells_, cursor_, now_);
+  }
   // One row of the last shown screen as UTF-8, and the characters alone.
   std::string RowText(int row) const;
 
@@ -112,9 +127,12 @@ class HeadlessPlatform : public Platform {
   void MoveMouse(int col, int row) override;
   int TakeButtonPresses(int button) override;
   void ResetMouse() override;
+  bool PointerAbsolute() const override { return options_.Mouse && absolute_; }
+  bool ReadPointer(PointerEvent& event) override;
   int64_t NowMs() override { return now_; }
   void SleepUntil(int64_t deadlineMs) override;
   void WaitForInput(int64_t deadlineMs) override;
+  bool TimedWaitsInSteps() const override { return true; }
   void Tone(int hz, int64_t atMs) override;
   void RunProgram(const std::string& path, const std::vector<std::string>& args) override;
 
@@ -128,6 +146,8 @@ class HeadlessPlatform : public Platform {
   void Offer();              // makes due events pending (keys) or applies them (mouse)
   void OfferTimed();         // the same for due "at" events only
   void ApplyMouse(const ScriptedEvent& e);
+  void PointTo(int col, int row);
+  void Press(int button);
   void Taken();
   void PrintSnap();
 
@@ -143,6 +163,9 @@ class HeadlessPlatform : public Platform {
   MouseState mouse_;
   int latchedButtons_ = 0;
   int presses_[3] = {0, 0, 0};
+  bool absolute_ = false;                // the script points at cells
+  int pointerCol_ = 40, pointerRow_ = 12;  // the real pointer, which MoveMouse cannot move
+  std::deque<PointerEvent> pointerEvents_;
   ScreenCells cells_{};
   CursorState cursor_;
   int toneHz_ = 0;

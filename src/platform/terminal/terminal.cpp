@@ -201,6 +201,22 @@ int64_t MonotonicMs() {
 
 }  // namespace
 
+// The bytes that show each character: its UTF-8 form where the locale is
+// UTF-8 and the glyph takes one column, else an ASCII stand-in.
+std::array<std::string, 256> TerminalPlatform::GlyphBytes() const {
+  std::array<std::string, 256> glyphs;
+  for (int ch = 0; ch < 256; ++ch) {
+    char32_t glyph = ch == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(ch));
+    std::string& out = glyphs[static_cast<size_t>(ch)];
+    if (utf8_ && wcwidth(static_cast<wchar_t>(glyph)) == 1) {
+      AppendUtf8(out, glyph);
+    } else {
+      out = std::string(1, static_cast<char>(Cp437ToAscii(static_cast<uint8_t>(ch))));
+    }
+  }
+  return glyphs;
+}
+
 std::unique_ptr<TerminalPlatform> OpenTerminal(std::string& error) {
   return OpenTerminal(error, TerminalPlatform::Options{});
 }
@@ -264,7 +280,7 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
     return false;
   }
   // From here on a signal gives the terminal back: what to write for it.
-  mouse_ = !Cap("kmous").empty();
+  mouse_ = options.Mouse && !Cap("kmous").empty();
   std::string restore;
   if (mouse_) restore += kMouseOff;
   restore += CursorStyle(0) + Cap("rmkx") + Cap("sgr0") + Cap("cnorm") + Cap("rmcup");
@@ -292,20 +308,14 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
   def_prog_mode();
 
   const char* noColour = std::getenv("NO_COLOR");
-  bool colours = has_colors() && !(noColour && *noColour);
+  bool colours = !options.Mono && has_colors() && !(noColour && *noColour);
   if (colours) start_color();
   palette_ = ChoosePalette(colours ? COLORS : 0, colours ? COLOR_PAIRS : 0, !colours);
   for (const ColourPair& p : PairsOf(palette_)) {
     init_pair(static_cast<short>(p.Number), static_cast<short>(p.Fg), static_cast<short>(p.Bg));
   }
-  for (int ch = 0; ch < 256; ++ch) {
-    char32_t glyph = ch == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(ch));
-    bool shows = utf8_ && wcwidth(static_cast<wchar_t>(glyph)) == 1;
-    glyphs_[static_cast<size_t>(ch)] =
-        shows ? static_cast<wchar_t>(glyph)
-              : static_cast<wchar_t>(Cp437ToAscii(static_cast<uint8_t>(ch)));
-  }
   decoder_ = KeyDecoder(KeyCodesOfTerminal());
+  display_ = DisplayEncoder(CapsOfTerminal(), palette_, GlyphBytes());
 
   werase(stdscr);
   wnoutrefresh(stdscr);
@@ -444,13 +454,17 @@ void TerminalPlatform::ShowTooSmall() {
   std::snprintf(message, sizeof message,
                 "Please enlarge this window to at least 80 x 25 characters (it is %d x %d).", cols,
                 rows);
+  // Drawn by the terminal library, which does not know what the display
+  // wrote: the whole window is cleared first.
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, message, std::max(0, cols - 1));
-  if (cursorVisibility_ != 0) curs_set(0);
+  curs_set(0);
   cursorVisibility_ = 0;
   leaveok(stdscr, TRUE);
+  clearok(stdscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
+  display_.Forget();
   shownValid_ = false;
   tooSmallShown_ = true;
 }
@@ -480,66 +494,43 @@ void TerminalPlatform::Present(const ScreenCells& cells, const CursorState& curs
   }
   // The toolkit presents before every poll; most of them change nothing.
   if (shownValid_ && cells == shown_ && cursor == shownCursor_) return;
-  Draw(false);
+  Draw();
 }
 
 void TerminalPlatform::RepaintAll() {
-  werase(stdscr);
+  display_.Forget();
   shownValid_ = false;
-  if (!presented_) {
-    wnoutrefresh(stdscr);
-    doupdate();
-    return;
-  }
-  Draw(true);
+  Draw();
 }
 
-void TerminalPlatform::PutCell(int index, Cell cell) {
-  CellStyle style = StyleFor(cell.Attr, palette_);
-  attr_t attrs = A_NORMAL;
-  if (style.Bold) attrs |= A_BOLD;
-  if (style.Blink) attrs |= A_BLINK;
-  if (style.Reverse) attrs |= A_REVERSE;
-  wchar_t text[2] = {style.Hidden ? L' ' : glyphs_[cell.Ch], L'\0'};
-  cchar_t c{};
-  setcchar(&c, text, attrs, static_cast<short>(style.Pair), nullptr);
-  // Without moving the cursor on, so the bottom-right cell is no special case.
-  mvwadd_wchnstr(stdscr, index / kScreenCols, index % kScreenCols, &c, 1);
-}
-
-void TerminalPlatform::Draw(bool repaint) {
-  for (int i = 0; i < kScreenCols * kScreenRows; ++i) {
-    if (shownValid_ && wanted_[i] == shown_[i]) continue;
-    PutCell(i, wanted_[i]);
-  }
+// Every cell is sent again after a resize or a stop, over whatever the
+// terminal shows then; without clearing first, so nothing flickers.
+void TerminalPlatform::Draw() {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  std::string out = display_.Update(shownValid_ ? &shown_ : nullptr, wanted_, rows, cols);
   shown_ = wanted_;
   shownCursor_ = wantedCursor_;
   shownValid_ = true;
   bool visible = wantedCursor_.Shape.Visible;
   int visibility = visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
-    curs_set(visibility);
+    out += Cap(visible ? "cnorm" : "civis");
     cursorVisibility_ = visibility;
   }
-  leaveok(stdscr, visible ? FALSE : TRUE);
   if (visible) {
-    wmove(stdscr, std::clamp(wantedCursor_.Row, 1, kScreenRows) - 1,
-          std::clamp(wantedCursor_.Col, 1, kScreenCols) - 1);
-  }
-  // Every line is sent again, over whatever the terminal shows after a resize
-  // or a stop; without clearing first, so nothing flickers.
-  if (repaint) wredrawln(stdscr, 0, getmaxy(stdscr));
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (visible) {
+    out += display_.MoveTo(std::clamp(wantedCursor_.Row, 1, kScreenRows) - 1,
+                           std::clamp(wantedCursor_.Col, 1, kScreenCols) - 1);
     // A blinking underline for the normal cursor, a block for a tall one.
     const CursorShape& s = wantedCursor_.Shape;
     int style = s.EndLine >= s.StartLine && s.EndLine - s.StartLine >= 3 ? 1 : 3;
     if (style != cursorStyle_) {
-      WriteAll(CursorStyle(style));
+      out += CursorStyle(style);
       cursorStyle_ = style;
     }
   }
+  WriteAll(out);
 }
 
 // --- Keyboard and mouse -------------------------------------------------------------
@@ -696,6 +687,10 @@ int TerminalPlatform::TakeButtonPresses(int button) {
 }
 
 void TerminalPlatform::ResetMouse() {
+  // A click a timed wait has used up must not choose something at the next
+  // key wait as well; where the pointer is still counts.
+  std::erase_if(pointerEvents_,
+                [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
   latched_ = 0;
   presses_[kMouseLeft] = presses_[kMouseRight] = 0;
   MoveMouse(40, 12);

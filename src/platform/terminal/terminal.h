@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/display.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/tone/tone_sink.h"
 
@@ -25,6 +26,8 @@ class TerminalPlatform : public Platform {
  public:
   struct Options {
     std::string AudioDevice = "default";  // empty: no sound
+    bool Mouse = true;   // false: no mouse driver, whatever the terminal offers
+    bool Mono = false;   // true: a monochrome display, whatever the terminal offers
   };
 
   ~TerminalPlatform() override;
@@ -70,8 +73,8 @@ class TerminalPlatform : public Platform {
   bool LargeEnough() const;
   void WaitUntilLargeEnough();
   void ShowTooSmall();
-  void Draw(bool repaint);
-  void PutCell(int index, Cell cell);
+  void Draw();
+  std::array<std::string, 256> GlyphBytes() const;
   void RepaintAll();
   // Reads what the terminal library holds and the terminal has sent; true
   // when anything came.
@@ -83,7 +86,7 @@ class TerminalPlatform : public Platform {
 
   Palette palette_;
   bool utf8_ = true;
-  std::array<wchar_t, 256> glyphs_{};
+  DisplayEncoder display_;
   bool mouse_ = false;
   KeyDecoder decoder_;
   int64_t partialSince_ = -1;  // when the decoder began to hold a fragment
