@@ -58,15 +58,19 @@ web-test: web build
 	@scripts/ensure-deps.sh web-test
 	@cd $(BUILD) && ctest --output-on-failure -R web_
 
-# Installs the programs, lessons, manual pages and desktop entry under PREFIX
-# (stripped; the tutor's check value is written again after the strip).
-PREFIX ?= /usr/local
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+# Installs the programs, lessons, manual pages and desktop entry under PREFIX,
+# from a release build of the programs alone (no sanitizers, no tests) in
+# build-release/; stripped, the tutor's check value written again after the strip.
+PREFIX  ?= /usr/local
+RELEASE ?= build-release
+install: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
 
 # The Debian package, built without the tests: build-deb/tessarin_*.deb
 package:
 	@scripts/build-deb.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web build-wasm build-deb
+	rm -rf $(BUILD) build-release build-asan build-fuzz build-web build-wasm build-deb
