@@ -1,10 +1,5 @@
 #include "platform/headless/headless.h"
 
-#include <fcntl.h>
-#include <cerrno>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -12,6 +7,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/run_program.h"
 
 namespace tess {
 namespace {
@@ -19,12 +15,10 @@ namespace {
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const auto* keys = [] {
     auto* m = new std::map<std::string, KeyEvent>{
-        {"Enter", {13, 28}},     {"Esc", {27, 1}},     {"Space", {32, 57}},
-        {"Tab", {9, 15}},        {"Backspace", {8, 14}}, {"Up", {0, 72}},
-        {"Down", {0, 80}},       {"Left", {0, 75}},    {"Right", {0, 77}},
-        {"Home", {0, 71}},       {"End", {0, 79}},     {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}},       {"Ins", {0, 82}},     {"Del", {0, 83}},
-        {"Shift-Tab", {0, 15}},
+        {"Enter", {13, 28}},    {"Esc", {27, 1}},  {"Space", {32, 57}}, {"Tab", {9, 15}},
+        {"Backspace", {8, 14}}, {"Up", {0, 72}},   {"Down", {0, 80}},   {"Left", {0, 75}},
+        {"Right", {0, 77}},     {"Home", {0, 71}}, {"End", {0, 79}},    {"PgUp", {0, 73}},
+        {"PgDn", {0, 81}},      {"Ins", {0, 82}},  {"Del", {0, 83}},    {"Shift-Tab", {0, 15}},
     };
     for (int i = 1; i <= 10; ++i) {
       auto n = std::to_string(i);
@@ -164,7 +158,6 @@ std::string_view TextAfter(std::string_view line, std::string_view word) {
   return line.substr(std::min(at, line.size()));
 }
 
-
 }  // namespace
 
 std::optional<KeyEvent> KeyEventForName(std::string_view name) {
@@ -216,8 +209,7 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text) {
       if (words.size() < 3) throw ScriptSyntaxError(lineNumber, "at needs MS and an event");
       int64_t at = ParseMs(words[1], lineNumber);
       std::string_view rest = TextAfter(TextAfter(line, "at"), words[1]);
-      ParseEvent(words, 2, words[2] == "text" ? TextAfter(rest, "text") : rest, lineNumber,
-                 events);
+      ParseEvent(words, 2, words[2] == "text" ? TextAfter(rest, "text") : rest, lineNumber, events);
       for (size_t i = before; i < events.size(); ++i) events[i].AtMs = at;
     } else {
       ParseEvent(words, 0, verb == "text" ? TextAfter(line, "text") : line, lineNumber, events);
@@ -279,8 +271,9 @@ void HeadlessPlatform::AddEvents(const std::vector<ScriptedEvent>& events) {
       script_.push_back(e);
     }
   }
-  std::stable_sort(timed_.begin(), timed_.end(),
-                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return *a.AtMs < *b.AtMs; });
+  std::stable_sort(
+      timed_.begin(), timed_.end(),
+      [](const ScriptedEvent& a, const ScriptedEvent& b) { return *a.AtMs < *b.AtMs; });
 }
 
 bool HeadlessPlatform::InputLeft() const {
@@ -319,8 +312,8 @@ void HeadlessPlatform::PointTo(int col, int row) {
 }
 
 void HeadlessPlatform::Press(int button) {
-  latchedButtons_ |= button;
-  ++presses_[button];
+  buttons_.Press(button);
+  buttons_.Release(button);  // a scripted click: down and up again before the next poll
   if (!absolute_) return;
   pointerEvents_.push_back({PointerEvent::Kind::Press, button, pointerCol_, pointerRow_});
   pointerEvents_.push_back({PointerEvent::Kind::Release, button, pointerCol_, pointerRow_});
@@ -380,7 +373,7 @@ void HeadlessPlatform::Offer() {
       keys_.push_back({e.Key, false, true});
       awaitingTake_ = true;
     } else if (!options_.Mouse) {
-      lastTakenMs_ = now_;   // no mouse driver: the event goes nowhere
+      lastTakenMs_ = now_;  // no mouse driver: the event goes nowhere
     } else {
       ApplyMouse(e);
       awaitingTake_ = true;
@@ -411,15 +404,14 @@ bool HeadlessPlatform::ReadKey(KeyEvent& key) {
 }
 
 void HeadlessPlatform::FlushKeys() {
-  OfferTimed();   // flushing is not asking for input: events in order stay back
+  OfferTimed();  // flushing is not asking for input: events in order stay back
   std::erase_if(keys_, [](const PendingKey& k) { return k.TypedAhead; });
 }
 
 MouseState HeadlessPlatform::ReadMouse() {
   Offer();
   MouseState state = mouse_;
-  state.Buttons = latchedButtons_;
-  latchedButtons_ = 0;
+  state.Buttons = buttons_.Poll();
   if (mouseUntaken_) {
     mouseUntaken_ = false;
     Taken();
@@ -447,16 +439,13 @@ void HeadlessPlatform::MoveMouse(int col, int row) {
 int HeadlessPlatform::TakeButtonPresses(int button) {
   OfferTimed();
   if (button != kMouseLeft && button != kMouseRight) return 0;
-  int n = presses_[button];
-  presses_[button] = 0;
-  return n;
+  return buttons_.Take(button);
 }
 
 void HeadlessPlatform::ResetMouse() {
   std::erase_if(pointerEvents_,
                 [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
-  latchedButtons_ = 0;
-  presses_[kMouseLeft] = presses_[kMouseRight] = 0;
+  buttons_.Reset();
   mouse_.Col = 40;
   mouse_.Row = 12;
 }
@@ -477,7 +466,8 @@ void HeadlessPlatform::WaitForInput(int64_t deadlineMs) {
 
   int64_t next = kNoDeadline;
   if (!timed_.empty()) next = *timed_.front().AtMs;
-  if (!awaitingTake_ && !script_.empty()) next = std::min(next, lastTakenMs_ + script_.front().WaitMs);
+  if (!awaitingTake_ && !script_.empty())
+    next = std::min(next, lastTakenMs_ + script_.front().WaitMs);
   if (next != kNoDeadline && next <= deadlineMs) {
     now_ = std::max(now_, next);
     Offer();
@@ -506,27 +496,7 @@ void HeadlessPlatform::Tone(int hz, int64_t atMs) {
 void HeadlessPlatform::RunProgram(const std::string& path, const std::vector<std::string>& args) {
   programs_.push_back({path, args});
   if (!options_.RunPrograms) return;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  RunAndWait(path, args, RunOptions{true, {}});
 }
 
 }  // namespace tess
