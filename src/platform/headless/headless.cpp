@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -15,10 +16,12 @@ namespace {
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const auto* keys = [] {
     auto* m = new std::map<std::string, KeyEvent>{
-        {"Enter", {13, 28}},    {"Esc", {27, 1}},  {"Space", {32, 57}}, {"Tab", {9, 15}},
-        {"Backspace", {8, 14}}, {"Up", {0, 72}},   {"Down", {0, 80}},   {"Left", {0, 75}},
-        {"Right", {0, 77}},     {"Home", {0, 71}}, {"End", {0, 79}},    {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}},      {"Ins", {0, 82}},  {"Del", {0, 83}},    {"Shift-Tab", {0, 15}},
+        {"Enter", {13, 28}},     {"Esc", {27, 1}},     {"Space", {32, 57}},
+        {"Tab", {9, 15}},        {"Backspace", {8, 14}}, {"Up", {0, 72}},
+        {"Down", {0, 80}},       {"Left", {0, 75}},    {"Right", {0, 77}},
+        {"Home", {0, 71}},       {"End", {0, 79}},     {"PgUp", {0, 73}},
+        {"PgDn", {0, 81}},       {"Ins", {0, 82}},     {"Del", {0, 83}},
+        {"Shift-Tab", {0, 15}},
     };
     for (int i = 1; i <= 10; ++i) {
       auto n = std::to_string(i);
@@ -158,6 +161,7 @@ std::string_view TextAfter(std::string_view line, std::string_view word) {
   return line.substr(std::min(at, line.size()));
 }
 
+
 }  // namespace
 
 std::optional<KeyEvent> KeyEventForName(std::string_view name) {
@@ -209,7 +213,8 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view text) {
       if (words.size() < 3) throw ScriptSyntaxError(lineNumber, "at needs MS and an event");
       int64_t at = ParseMs(words[1], lineNumber);
       std::string_view rest = TextAfter(TextAfter(line, "at"), words[1]);
-      ParseEvent(words, 2, words[2] == "text" ? TextAfter(rest, "text") : rest, lineNumber, events);
+      ParseEvent(words, 2, words[2] == "text" ? TextAfter(rest, "text") : rest, lineNumber,
+                 events);
       for (size_t i = before; i < events.size(); ++i) events[i].AtMs = at;
     } else {
       ParseEvent(words, 0, verb == "text" ? TextAfter(line, "text") : line, lineNumber, events);
@@ -271,9 +276,8 @@ void HeadlessPlatform::AddEvents(const std::vector<ScriptedEvent>& events) {
       script_.push_back(e);
     }
   }
-  std::stable_sort(
-      timed_.begin(), timed_.end(),
-      [](const ScriptedEvent& a, const ScriptedEvent& b) { return *a.AtMs < *b.AtMs; });
+  std::stable_sort(timed_.begin(), timed_.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return *a.AtMs < *b.AtMs; });
 }
 
 bool HeadlessPlatform::InputLeft() const {
@@ -373,7 +377,7 @@ void HeadlessPlatform::Offer() {
       keys_.push_back({e.Key, false, true});
       awaitingTake_ = true;
     } else if (!options_.Mouse) {
-      lastTakenMs_ = now_;  // no mouse driver: the event goes nowhere
+      lastTakenMs_ = now_;   // no mouse driver: the event goes nowhere
     } else {
       ApplyMouse(e);
       awaitingTake_ = true;
@@ -404,7 +408,7 @@ bool HeadlessPlatform::ReadKey(KeyEvent& key) {
 }
 
 void HeadlessPlatform::FlushKeys() {
-  OfferTimed();  // flushing is not asking for input: events in order stay back
+  OfferTimed();   // flushing is not asking for input: events in order stay back
   std::erase_if(keys_, [](const PendingKey& k) { return k.TypedAhead; });
 }
 
@@ -466,8 +470,7 @@ void HeadlessPlatform::WaitForInput(int64_t deadlineMs) {
 
   int64_t next = kNoDeadline;
   if (!timed_.empty()) next = *timed_.front().AtMs;
-  if (!awaitingTake_ && !script_.empty())
-    next = std::min(next, lastTakenMs_ + script_.front().WaitMs);
+  if (!awaitingTake_ && !script_.empty()) next = std::min(next, lastTakenMs_ + script_.front().WaitMs);
   if (next != kNoDeadline && next <= deadlineMs) {
     now_ = std::max(now_, next);
     Offer();

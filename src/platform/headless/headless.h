@@ -54,9 +54,9 @@ struct ScriptedEvent {
   Kind Type = Kind::Key;
   KeyEvent Key;
   int Dx = 0, Dy = 0;
-  int Col = 0, Row = 0;         // MouseAt and Click, counted from 0
-  int64_t WaitMs = 0;           // hold back after the previous event was taken
-  std::optional<int64_t> AtMs;  // pending from this virtual time on
+  int Col = 0, Row = 0;               // MouseAt and Click, counted from 0
+  int64_t WaitMs = 0;                 // hold back after the previous event was taken
+  std::optional<int64_t> AtMs;        // pending from this virtual time on
 };
 
 struct ToneRecord {
@@ -86,8 +86,8 @@ class HeadlessPlatform : public Platform {
   struct Options {
     bool Mouse = true;
     bool Mono = false;
-    bool RunPrograms = true;      // #U really runs the program (stdio to /dev/null)
-    std::ostream* Out = nullptr;  // where snap and tone lines go
+    bool RunPrograms = true;    // #U really runs the program (stdio to /dev/null)
+    std::ostream* Out = nullptr;   // where snap and tone lines go
     bool PrintTones = false;
     // How a printed screen looks (snap, and Screen()); FormatScreen's
     // text and attribute blocks when empty.
@@ -140,12 +140,12 @@ class HeadlessPlatform : public Platform {
  private:
   struct PendingKey {
     KeyEvent Key;
-    bool TypedAhead = false;  // came from "at": FlushKeyboard discards it
-    bool Scripted = false;    // came in order: taking it lets the next event come
+    bool TypedAhead = false;   // came from "at": FlushKeyboard discards it
+    bool Scripted = false;     // came in order: taking it lets the next event come
   };
 
-  void Offer();       // makes due events pending (keys) or applies them (mouse)
-  void OfferTimed();  // the same for due "at" events only
+  void Offer();              // makes due events pending (keys) or applies them (mouse)
+  void OfferTimed();         // the same for due "at" events only
   void ApplyMouse(const ScriptedEvent& e);
   void PointTo(int col, int row);
   void Press(int button);
@@ -154,16 +154,16 @@ class HeadlessPlatform : public Platform {
 
   Options options_;
   int64_t now_ = 0;
-  std::deque<ScriptedEvent> script_;  // events without "at", in order
-  std::vector<ScriptedEvent> timed_;  // "at" events not yet due
+  std::deque<ScriptedEvent> script_;     // events without "at", in order
+  std::vector<ScriptedEvent> timed_;     // "at" events not yet due
   int64_t lastTakenMs_ = 0;
-  bool awaitingTake_ = false;  // an offered event has not been taken yet
+  bool awaitingTake_ = false;            // an offered event has not been taken yet
   std::deque<PendingKey> keys_;
-  bool mouseUntaken_ = false;  // a mouse event was applied and not yet polled
+  bool mouseUntaken_ = false;            // a mouse event was applied and not yet polled
   int unpolledMouseWaits_ = 0;
   MouseState mouse_;
   ButtonLatch buttons_;
-  bool absolute_ = false;                  // the script points at cells
+  bool absolute_ = false;                // the script points at cells
   int pointerCol_ = 40, pointerRow_ = 12;  // the real pointer, which MoveMouse cannot move
   std::deque<PointerEvent> pointerEvents_;
   ScreenCells cells_{};
