@@ -2,6 +2,8 @@
 // student's progress file is kept in the browser's storage.
 #include <unistd.h>
 
+#include <optional>
+
 #include "platform/runtime_error.h"
 #include "platform/saved_files.h"
 #include "platform/web/web_host.h"
@@ -17,7 +19,7 @@ int main() {
   try {
     tess::InitToolkit(host);
     // A page has no program file of its own to check.
-    status = tess::RunTutor("");
+    status = tess::RunTutor(std::nullopt);
   } catch (const tess::RuntimeError& e) {
     status = e.Number;
   }

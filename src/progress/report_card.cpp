@@ -18,19 +18,25 @@ namespace {
 constexpr int kMaxBarHeight = 10;  // one row per right answer, ten answers at most
 constexpr uint8_t kFullBlock = 219, kLeftHalfBlock = 221;
 
+constexpr int kMaxScore = 10;  // ten questions a test, ten pairs an exercise
+
 void PutNumber(int x, int y, int fg, int bg, int value) {
   PutText(x, y, fg, bg, std::to_string(value));
 }
+
+// A score column has room for two digits: a damaged progress file's larger
+// value is shown as the highest score, never over the next column or the frame.
+void PutScore(int x, int y, int value) { PutNumber(x, y, 0, 3, std::min(value, kMaxScore)); }
 
 void ShowReportCardRow(int t) {
   const TopicRecord& r = ProgressTable[t];
   int row = 11 + t;
   PutText(10, row, 0, 3, r.Name());
   if (r.PostTestScore >= kCompletedScore) PutText(4, row, 14, 4, "*");
-  if (r.PreTestScore != 0) PutNumber(47, row, 0, 3, r.PreTestScore);
+  if (r.PreTestScore != 0) PutScore(47, row, r.PreTestScore);
   int quizzes = std::min<int>(r.QuizCount, kMaxQuizzes);
-  for (int q = 1; q <= quizzes; ++q) PutNumber(54 + 4 * q, row, 0, 3, r.QuizScore[size_t(q)]);
-  if (r.PostTestScore != 0) PutNumber(53, row, 0, 3, r.PostTestScore);
+  for (int q = 1; q <= quizzes; ++q) PutScore(54 + 4 * q, row, r.QuizScore[size_t(q)]);
+  if (r.PostTestScore != 0) PutScore(53, row, r.PostTestScore);
 }
 
 void DrawSummaryAxes() {

@@ -11,6 +11,7 @@ namespace tess {
 namespace {
 
 constexpr int kFrame = 15, kText = 0, kFooter = 1, kBackground = 3;
+constexpr int kTopRow = 4, kBottomRow = 22;
 
 bool IsCommandLine(const std::string& line) {
   return line.size() >= 2 && line[0] == '#' && line[1] >= 'A' && line[1] <= 'Z';
@@ -56,9 +57,11 @@ void ShowHintWindow(const std::vector<std::string>& hint) {
   size_t widest = kHintFooter.size();
   for (const std::string& line : lines) widest = std::max(widest, line.size());
   int w = static_cast<int>(widest);
-  // Rows: frame, blank, the lines, blank, footer, frame.
-  int top = std::max(1, (25 - (n + 5)) / 2 + 1);
-  int bottom = top + n + 4;
+  // Rows: frame, blank, the lines, blank, footer, frame. The window stands
+  // over the answers, above the buttons, so that the question stays in sight.
+  int bottom = kBottomRow;
+  int top = std::max(kTopRow, bottom - (n + 4));
+  bottom = top + n + 4;
   int left = (80 - (w + 4)) / 2 + 1;
   int right = left + w + 3;
   OpenWindow(left, top, right, bottom, kFrame, kBackground, 2);

@@ -35,9 +35,9 @@ class QuestionHint {
 // kHintLineMax characters.
 std::vector<std::string> ReadHintLines();
 
-// The framed hint window, centred on the screen: the lines, or the "no hint"
-// message when there are none, and a footer. Returns when a key or a mouse
-// button (not a mouse move) ends it, with the window closed.
+// The framed hint window, centred across the screen over the answer list: the lines, or the "no
+// hint" message when there are none, and a footer. Returns when a key or a mouse button (not a
+// mouse move) ends it, with the window closed.
 void ShowHintWindow(const std::vector<std::string>& lines);
 
 }  // namespace tess

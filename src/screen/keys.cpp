@@ -52,8 +52,11 @@ uint8_t MouseCode() {
   return code;
 }
 
+// The moved highlight is shown at once, not only when the next input comes.
 void HighlightTarget(int target) {
-  if (State.HighlightTarget) State.HighlightTarget(target);
+  if (!State.HighlightTarget) return;
+  State.HighlightTarget(target);
+  PresentScreen();
 }
 
 // A press the pointer queue reported is in the polled mouse too: it is used
@@ -83,9 +86,7 @@ uint8_t PointerCode() {
   return 0;
 }
 
-uint8_t MouseOrPointerCode() {
-  return Host().PointerAbsolute() ? PointerCode() : MouseCode();
-}
+uint8_t MouseOrPointerCode() { return Host().PointerAbsolute() ? PointerCode() : MouseCode(); }
 
 }  // namespace
 

@@ -39,8 +39,13 @@ void ContentFile::Open(const std::string& name) {
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw RuntimeError(errno == ENOENT ? kErrorFileNotFound : kErrorFileAccess);
+  if (fd < 0) {
+    int error = errno;
+    throw RuntimeError(error == ENOENT ? kErrorFileNotFound : kErrorFileAccess,
+                       FileFailure("read", name, error));
+  }
   fd_ = fd;
+  name_ = name;
   position_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
@@ -52,18 +57,24 @@ void ContentFile::Close() {
   bufferLength_ = 0;
 }
 
+std::string ContentFile::Damaged(int number) const {
+  std::string shown = name_.empty() ? std::string("a lesson file") : ShownPath(name_);
+  if (number == kErrorReadPastEnd) return shown + " is damaged: it ends before its data does";
+  return shown + " is damaged: a count or position in it is out of range";
+}
+
 void ContentFile::Seek(int64_t position) { position_ = position; }
 
 void ContentFile::Fill() {
   bufferLength_ = 0;
   bufferStart_ = position_;
-  if (fd_ < 0 || position_ < 0) throw RuntimeError(kErrorReadPastEnd);
+  if (fd_ < 0 || position_ < 0) throw RuntimeError(kErrorReadPastEnd, Damaged(kErrorReadPastEnd));
   ssize_t n;
   do {
     n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(position_));
   } while (n < 0 && errno == EINTR);
-  if (n < 0) throw RuntimeError(kErrorFileAccess);
-  if (n == 0) throw RuntimeError(kErrorReadPastEnd);
+  if (n < 0) throw RuntimeError(kErrorFileAccess, FileFailure("read", name_, errno));
+  if (n == 0) throw RuntimeError(kErrorReadPastEnd, Damaged(kErrorReadPastEnd));
   bufferLength_ = static_cast<int>(n);
 }
 
@@ -133,10 +144,11 @@ uint8_t CopyIntro(const std::vector<std::string>& from, std::array<std::string, 
 
 void OpenCourseSection(int n) {
   Reopen();
-  CourseIndex index = ReadCourseIndex(ScriptFile.Handle.Reader());
+  CourseIndex index = ScriptFile.Handle.Parsed(ReadCourseIndex);
   ScriptFile.Handle.Close();
   if (n < 0 || static_cast<size_t>(n) >= index.SectionPos.size()) {
-    throw RuntimeError(kErrorBadFormat);
+    throw RuntimeError(kErrorBadFormat, ShownPath(ScriptFile.Name) + " has no course section " +
+                                            std::to_string(n));
   }
   ScriptFile.SectionStart = index.SectionPos[static_cast<size_t>(n)];
   ScriptFile.SectionEnded = false;
@@ -145,7 +157,7 @@ void OpenCourseSection(int n) {
 
 void LoadTopicHeader() {
   Reopen();
-  TopicFileHeader file = ReadTopicFileHeader(ScriptFile.Handle.Reader());
+  TopicFileHeader file = ScriptFile.Handle.Parsed(ReadTopicFileHeader);
   ScriptFile.Handle.Close();
 
   TopicHeaderRecord& h = TopicHeader;
@@ -177,10 +189,11 @@ void OpenTutorialPage(int p) {
 
 void LoadSampleTest() {
   Reopen();
-  auto read = ScriptFile.Handle.Reader();
-  ReadInt32(read);
-  ScriptFile.Handle.Seek(ReadInt32(read));
-  SampleTest = ReadSampleTestBlock(read);
+  SampleTest = ScriptFile.Handle.Parsed([](const ByteReader& read) {
+    ReadInt32(read);
+    ScriptFile.Handle.Seek(ReadInt32(read));
+    return ReadSampleTestBlock(read);
+  });
   ScriptFile.Handle.Close();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime_error.h"
 #include "script/content_format.h"
 
 namespace tess {
@@ -45,12 +46,25 @@ class ContentFile {
   int64_t Position() const { return position_; }
   // A reader of header bytes from the current position, for content_format.h.
   ByteReader Reader();
+  // Runs parse(Reader()); a format error it throws names this file.
+  template <typename Parse>
+  auto Parsed(Parse parse) {
+    try {
+      return parse(Reader());
+    } catch (const RuntimeError& e) {
+      if (!e.Reason.empty()) throw;
+      throw RuntimeError(e.Number, Damaged(e.Number));
+    }
+  }
+  // Why the file failed, for a format error of the given number.
+  std::string Damaged(int number) const;
 
  private:
   void Fill();
 
   static constexpr int kBufferSize = 4096;
   int fd_ = -1;
+  std::string name_;
   int64_t position_ = 0;     // of the next byte to read
   int64_t bufferStart_ = 0;  // file position of buffer_[0]
   int bufferLength_ = 0;

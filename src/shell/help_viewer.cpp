@@ -79,7 +79,7 @@ void ResetHelpIndex() {
 void LoadHelpIndex() {
   ContentFile file;
   OpenHelpFile(file);
-  HelpIndex index = ReadHelpIndex(file.Reader());
+  HelpIndex index = file.Parsed(ReadHelpIndex);
   file.Close();
   ResetHelpIndex();
   HelpTopicCount = std::min(static_cast<int>(index.Topics.size()), kMaxHelpTopics);

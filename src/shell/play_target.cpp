@@ -33,7 +33,7 @@ std::string Range(std::string_view what, int first, int last) {
 int CourseSectionCount() {
   ContentFile file;
   file.Open(std::string(CourseFileName));
-  return static_cast<int>(ReadCourseIndex(file.Reader()).SectionPos.size());
+  return static_cast<int>(file.Parsed(ReadCourseIndex).SectionPos.size());
 }
 
 std::string CheckTopicTarget(const PlayTarget& target) {
@@ -148,7 +148,7 @@ void PlayTargetAlone(const PlayTarget& target) {
   SetColours(DisplayState.Fg, DisplayState.Bg);
   ClearScreen();
   MoveCursor(1, 1);
-  if (std::filesystem::exists(std::string(ProgressFileName))) LoadProgress();
+  if (std::filesystem::exists(ProgressFilePath())) LoadProgress();
   switch (target.What) {
     case Kind::Course:
       PlayCourseSection(target.Number);

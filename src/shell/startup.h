@@ -1,6 +1,7 @@
 // Start-up and shutdown of the tutor.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tess {
@@ -10,9 +11,9 @@ namespace tess {
 // title screens, the progress file and the main menu. Returns the exit code
 // (0) when the student quits; file failures propagate as RuntimeError.
 // programPath is the program's argv[0], used where the system cannot name
-// the running program's file (ProgramFilePath); an empty path (a host with no
-// program file of its own, such as a web page) skips the self-check.
-int RunTutor(const std::string& programPath);
+// the running program's file (ProgramFilePath); none (a host with no program
+// file of its own, such as a web page) skips the self-check.
+int RunTutor(const std::optional<std::string>& programPath);
 
 // The notice shown at start-up when no mouse driver is present.
 void ShowMouseNotice();

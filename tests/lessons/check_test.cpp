@@ -85,7 +85,7 @@ const std::vector<CheckCase> kCourseCases = {
      1, "it runs on into sections 0, 2 to 23 (line 3)"},
     {"LineAfterTheEnd", "course.lesson", Course("#X\n\nafter\n"), kCourseBody + 2,
      "never played: section 1 ends at line 4"},
-    {"MissingSections", "course.lesson", "@section 1\n#X\n@section 3\n#X\n", 1,
+    {"MissingSections", "course.lesson", "@section 1\n#X\n@section 3\n#X\n", kWholeFile,
      "sections 2, 4 to 23 are not defined"},
     {"UnknownCommand", "course.lesson", Course("#K\n#X\n"), kCourseBody, "#K is not a command"},
     {"LowerCaseCommand", "course.lesson", Course("#x\n#X\n"), kCourseBody,
@@ -159,7 +159,7 @@ const std::vector<CheckCase> kCourseCases = {
      "extra 4 is not a checking mode", E},
     {"GuidedModeLetter", "course.lesson", Course("#QT,N,x,1,2,1\na\nb\n"), kCourseBody,
      "extra x is not a checking mode", E},
-    {"RobotQuestionLines", "course.lesson", Course("#QQ,R,4\nq\nq\nq\nq\nshown\nx\n#X\n"),
+    {"RobotQuestionLines", "course.lesson", Course("#QQ,R,4\nq\nq\nq\nq\nshown\nxy\n#X\n"),
      kCourseBody, "the robot layout has room for 3"},
     {"WindowQuestionLines", "course.lesson",
      Course("#QQ,B,13\n" + Repeat("q\n", 13) + "shown\nx\n#X\n"), kCourseBody, "only 12 are read"},
@@ -167,11 +167,12 @@ const std::vector<CheckCase> kCourseCases = {
      "has an empty entry: every answer counts as right"},
     {"EmptyAcceptedLine", "course.lesson", Course("#QQ,B,1\nq\nshown\n\n#X\n"), kCourseBody + 3,
      "has an empty entry"},
-    {"SixAcceptedEntries", "course.lesson", Course("#QQ,B,1\nq\nshown\n1,2,3,4,5,6\n#X\n"),
+    {"SixAcceptedEntries", "course.lesson", Course("#QQ,B,1\nq\nshown\n10,20,30,40,50,60\n#X\n"),
      kCourseBody + 3, "only the first five count"},
-    {"ShownAnswerCut", "course.lesson", Course("#QQ,B,1\nq\n" + std::string(39, 's') + "\nx\n#X\n"),
-     kCourseBody + 2, "only the first 38 are kept"},
-    {"QuestionLineEscapes", "course.lesson", Course("#QQ,B,1\n~Cq\nshown\nx\n#X\n"),
+    {"ShownAnswerCut", "course.lesson",
+     Course("#QQ,B,1\nq\n" + std::string(39, 's') + "\nxy\n#X\n"), kCourseBody + 2,
+     "only the first 38 are kept"},
+    {"QuestionLineEscapes", "course.lesson", Course("#QQ,B,1\n~Cq\nshown\nxy\n#X\n"),
      kCourseBody + 1, "question lines take no escapes"},
     {"ButtonLettersOver8", "course.lesson", Course("#WPPP\n#X\n"), kCourseBody,
      "the letters add up to 13"},
@@ -217,19 +218,36 @@ const std::vector<CheckCase> kCourseCases = {
      "@page belongs in topicN.lesson", E},
     {"NoCodePage437Form", "course.lesson", Course("x \xE2\x9C\x93\n#X\n"), kCourseBody,
      "column 3: the character \"\xE2\x9C\x93\" (U+2713) has no code-page-437 form", E},
-    {"TabCharacter", "course.lesson", Course("\tx\n#X\n"), kCourseBody, "column 1: a tab (U+0009)",
-     E},
+    {"TabCharacter", "course.lesson", Course("\tx\n#X\n"), kCourseBody,
+     "column 1: a tab (U+0009) has no code-page-437 form: use blanks instead", E},
     {"MalformedUtf8", "course.lesson", Course("ab\xFF\n#X\n"), kCourseBody,
      "column 3: bytes that are not valid UTF-8", E},
     {"OverlongUtf8", "course.lesson", Course("ab\xC1\x81\n#X\n"), kCourseBody,
      "column 3: bytes that are not valid UTF-8", E},
     {"SurrogateUtf8", "course.lesson", Course("x\xED\xA0\x80y\n#X\n"), kCourseBody,
      "column 2: bytes that are not valid UTF-8", E},
+    {"BlankAfterAComma", "course.lesson", Course("#BN,10, 12,70,16,2,0,1,0\n#X\n"), kCourseBody,
+     "#BN: y1 \" 12\" holds a blank: remove the blank after the comma"},
+    {"BlankBeforeAComma", "course.lesson", Course("#EF,15 ,1\n#X\n"), kCourseBody,
+     "#EF: fg \"15 \" holds a blank: remove the blank before the comma"},
+    {"BlankAfterTheLetter", "course.lesson", Course("#D 3\n#X\n"), kCourseBody,
+     "#D: seconds \" 3\" holds a blank: remove the blank before it"},
+    {"BlankBreaksTheForm", "course.lesson", Course("#QM, C\n#X\n"), kCourseBody,
+     "does not match #QM,A,point or #QM,L or #QM,C (a blank inside the field list: remove the "
+     "blank after the comma)"},
+    {"NearestDirective", "course.lesson", Course("@sektion 4\n#X\n"), kCourseBody,
+     "unknown directive @sektion: did you mean @section?", E},
+    {"NearestDirectiveSwapped", "course.lesson", Course("@sectoin 4\n#X\n"), kCourseBody,
+     "did you mean @section?", E},
+    {"NearestDirectiveOfAnotherFile", "course.lesson", Course("@pag\n#X\n"), kCourseBody,
+     "unknown directive @pag: did you mean @page?", E},
+    {"NoDirectiveNearEnough", "course.lesson", Course("@xyz\n#X\n"), kCourseBody,
+     "unknown directive @xyz (a script line that starts with @ is written @@)", E},
     {"SectionOver50", "course.lesson", Course("#X\n@section 51\n#X\n"), kCourseBody + 1,
      "section \"51\" is not a number from 0 to 50", E, false},
     {"SectionTwice", "course.lesson", Course("#X\n@section 1\n#X\n"), kCourseBody + 1,
      "section 1 is already defined at line 3", E, false},
-    {"NoSection", "course.lesson", "Hello\n", 1, "no section is defined", E, false},
+    {"NoSection", "course.lesson", "Hello\n", kWholeFile, "no section is defined", E, false},
     {"LinesBeforeTheFirstSection", "course.lesson", "\nHello\n" + Course("#X\n"), 2,
      "stands before the first section directive: it belongs to no section"},
 };
@@ -292,13 +310,14 @@ const std::vector<CheckCase> kTopicCases = {
     {"NoPreTest", "topic1.lesson",
      "@pretest-title P\n@posttest-title Q\n@posttest-question\n#QE,2,1,1\na\nb\n"
      "@tutorial\n#F\n#X\n",
-     1, "no @pretest-question: the Pre-Test scores 0"},
+     kWholeFile, "no @pretest-question: the Pre-Test scores 0"},
     {"NoTutorial", "topic1.lesson",
      "@pretest-title P\n@posttest-title Q\n@pretest-question\n#QE,2,1,1\na\nb\n"
      "@posttest-question\n#QE,2,1,1\na\nb\n",
-     1, "no @tutorial", Severity::Warning, false},
+     kWholeFile, "no @tutorial", Severity::Warning, false},
     {"NoTitle", "topic1.lesson",
-     Topic("#F\n#X\n").substr(std::string("@pretest-title Pre\n").size()), 1, "no @pretest-title"},
+     Topic("#F\n#X\n").substr(std::string("@pretest-title Pre\n").size()), kWholeFile,
+     "no @pretest-title"},
     {"TestTitleComma", "topic1.lesson",
      "@pretest-title Numbers, fractions\n" +
          Topic("#F\n#X\n").substr(std::string("@pretest-title Pre\n").size()),
@@ -329,23 +348,22 @@ std::string GuidedTopic(const std::string& question, const std::string& tutorial
 const std::vector<CheckCase> kHintCases = {
     {"HintButtonWithoutHint", "topic1.lesson", GuidedTopic("#QT,H,2,1,2,1\na\nb\n"), 4,
      "#QT: the HINT button shows \"No hint for this question.\": add @hint lines"},
-    {"HintAfterAQuestionLine", "topic1.lesson", GuidedTopic("#QT,H,2,1,2,1\na\n@hint x\nb\n"),
-     6, "@hint belongs directly after the answer lines of a guided question", E, false},
-    {"HintAfterOtherLines", "topic1.lesson",
-     GuidedTopic("#QT,N,2,1,2,1\na\nb\nmore\n@hint x\n"), 8,
+    {"HintAfterAQuestionLine", "topic1.lesson", GuidedTopic("#QT,H,2,1,2,1\na\n@hint x\nb\n"), 6,
+     "@hint belongs directly after the answer lines of a guided question", E, false},
+    {"HintAfterOtherLines", "topic1.lesson", GuidedTopic("#QT,N,2,1,2,1\na\nb\nmore\n@hint x\n"), 8,
      "@hint belongs directly after the answer lines", E, false},
     {"HintAfterATestQuestion", "topic1.lesson", GuidedTopic("#QE,2,1,1\na\nb\n@hint x\n"), 7,
      "@hint belongs directly after the answer lines", E},
     {"HintInTheTutorial", "topic1.lesson",
      GuidedTopic("#QE,2,1,1\na\nb\n", "#QT,N,2,1,2,1\na\nb\n@hint x\n"), 15,
      "@hint belongs directly after the answer lines", E, false},
-    {"HintInTheCourse", "course.lesson", Course("#QT,N,2,1,2,1\na\nb\n@hint x\n"),
-     kCourseBody + 3, "@hint belongs in topicN.lesson, sample-test.lesson", E},
+    {"HintInTheCourse", "course.lesson", Course("#QT,N,2,1,2,1\na\nb\n@hint x\n"), kCourseBody + 3,
+     "@hint belongs in topicN.lesson, sample-test.lesson", E},
     {"HintThatEndsTheSection", "sample-test.lesson",
      "@title S\n@question\n#QT,N,2,1,2,1\na\nb\n@hint then press #X\n", 6,
      "this hint line ends with #X", E},
-    {"ModeOneMarksNothing", "sample-test.lesson",
-     "@title S\n@question\n#QT,N,1,1,2,1\na\nb\n", 2, "it marks no answer"},
+    {"ModeOneMarksNothing", "sample-test.lesson", "@title S\n@question\n#QT,N,1,1,2,1\na\nb\n", 2,
+     "it marks no answer"},
 };
 
 const std::vector<CheckCase> kOtherCases = {
@@ -361,10 +379,10 @@ const std::vector<CheckCase> kOtherCases = {
      "after the page's closing ]"},
     {"HelpNameOver30", "help.lesson", "@topic " + std::string(31, 'n') + "\nx\n", 1,
      "only the first 30 are kept"},
-    {"HelpNoTopic", "help.lesson", "@-- nothing\n", 1, "no help topic is defined", E},
+    {"HelpNoTopic", "help.lesson", "@-- nothing\n", kWholeFile, "no help topic is defined", E},
     {"HelpLineBeforeFirstTopic", "help.lesson", "stray\n@topic A\nx\n", 1,
      "before the first @topic"},
-    {"SampleNoQuestion", "sample-test.lesson", "@title S\n", 1, "no @question"},
+    {"SampleNoQuestion", "sample-test.lesson", "@title S\n", kWholeFile, "no @question"},
     {"SampleSlot", "sample-test.lesson",
      "@title S\n@question\n#QE,2,1,1\na\nb\n@question\n#QE,2,1,1\na\nb\n", 7,
      "sample question 2 marks slot 1"},
@@ -373,7 +391,7 @@ const std::vector<CheckCase> kOtherCases = {
      false},
     {"SampleBranchMenu", "sample-test.lesson", "@title S\n@question\n#QM,C\n#QE,2,1,1\na\nb\n", 3,
      "branch menus work only in topic files"},
-    {"TopicNamesTwo", "topics.lesson", "@topic-name A\n@topic-name B\n", 1,
+    {"TopicNamesTwo", "topics.lesson", "@topic-name A\n@topic-name B\n", kWholeFile,
      "three @topic-name lines are needed", E},
     {"TopicNamesFour", "topics.lesson", Repeat("@topic-name A\n", 4), 4, "a fourth @topic-name", E},
     {"TopicNameOver35", "topics.lesson",
@@ -404,6 +422,48 @@ TEST(Checks, SilentOnCleanSources) {
     Compiled c = CompileText(file, source);
     EXPECT_TRUE(c.Diagnostics.empty()) << file << ":\n" << c.Messages();
     EXPECT_FALSE(c.Bytes.empty());
+  }
+}
+
+// The accepted answers of a typed question, judged as the program judges a
+// student's answer: the decimal form a student types for a fraction, and
+// answers of one character.
+TEST(Checks, AcceptedAnswerForms) {
+  struct Row {
+    const char* Accepted;
+    const char* Warning;  // a part of the one warning; empty for none
+  };
+  const Row rows[] = {
+      {"3/4", "the accepted answer 3/4 is 0.75 as a decimal, and that is marked wrong: list 0.75"},
+      {"3/4,.75", "3/4 is 0.75 as a decimal"},  // ".75" does not accept "0.75"
+      {"3/4,0.75,.75", ""},
+      {"3/4, 0.75", "3/4 is 0.75 as a decimal"},  // the blank is part of the entry
+      {"-3/4", "-3/4 is -0.75 as a decimal"},
+      {"6/4,1.5", ""},
+      {"6/4", "6/4 is 1.5 as a decimal"},
+      {"x = 4/2", ""},
+      {"4/2,10", "4/2 is 2 as a decimal"},
+      {"1/8,0.125", ""},
+      {"7/20", "7/20 is 0.35"},
+      {"1/3,2/6", ""},
+      {"3/0,12", ""},
+      {"5", "every accepted answer on this line is one character long"},
+      {"5, x", "one character long"},
+      {"5,10", ""},
+      {"-5", ""},
+  };
+  for (const auto& row : rows) {
+    Compiled c = CompileText("course.lesson",
+                             Course(std::string("#QQ,B,1\nq\nshown\n") + row.Accepted + "\n#X\n"));
+    std::string expected = row.Warning;
+    if (expected.empty()) {
+      EXPECT_TRUE(c.Diagnostics.empty()) << row.Accepted << "\n" << c.Messages();
+      continue;
+    }
+    ASSERT_EQ(c.Diagnostics.size(), 1u) << row.Accepted << "\n" << c.Messages();
+    EXPECT_EQ(c.Diagnostics[0].Line, kCourseBody + 3);
+    EXPECT_NE(c.Diagnostics[0].Message.find(expected), std::string::npos) << row.Accepted << "\n"
+                                                                          << c.Messages();
   }
 }
 

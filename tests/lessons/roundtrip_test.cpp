@@ -217,7 +217,8 @@ TEST(RoundTrip, HintsOfGuidedQuestions) {
   const std::vector<std::pair<std::string, std::string>> sources = {
       {"topic1.lesson",
        "@pretest-title P\n@posttest-title Q\n@pretest-question\n#EW\n#QT,H,2,1,2,1\na\nb\n" +
-           hints + "@pretest-question\n#QT,N,3,2,1,1\nonly\n@posttest-question\n#QT,H,2,1,1,1\nz\n" +
+           hints +
+           "@pretest-question\n#QT,N,3,2,1,1\nonly\n@posttest-question\n#QT,H,2,1,1,1\nz\n" +
            hints + "@tutorial\n#F\n#X\n"},
       {"sample-test.lesson",
        "@title S\n@question\n#QT,H,2,1,2,2\nx\ny\n" + hints + "@question\n#QE,2,1,2\na\nb\n"},
@@ -243,8 +244,8 @@ TEST(RoundTrip, GuidedQuestionSectionsEndAfterTheirHints) {
                            "@title S\n@question\n#QT,H,2,1,2,1\na\nb\n@hint One\n@hint\n"
                            "@question\n#QT,H,2,2,1,1\nc\n");
   ASSERT_FALSE(c.Bytes.empty()) << c.Messages();
-  EXPECT_NE(c.Bytes.find(Stored({"#QT,H,2,1,2,1", "a", "b", "One", "", "#X", "#QT,H,2,2,1,1", "c",
-                                  "#X"})),
+  EXPECT_NE(c.Bytes.find(
+                Stored({"#QT,H,2,1,2,1", "a", "b", "One", "", "#X", "#QT,H,2,2,1,1", "c", "#X"})),
             std::string::npos);
 }
 

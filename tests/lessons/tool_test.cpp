@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "lessons/lesson_files.h"
 #include "lessons/reference.h"
 #include "lessons_test_support.h"
 #include "script/command_table.h"
@@ -45,7 +47,7 @@ TEST(Tool, HelpForTheToolAndEachVerb) {
       {"help", "Usage: tessarin-lessons VERB"},
       {"build --help", "Usage: tessarin-lessons build [--reset-progress] SRC_DIR OUT_DIR"},
       {"help build", "Usage: tessarin-lessons build"},
-      {"check -h", "Usage: tessarin-lessons check [--strict] SRC_DIR"},
+      {"check -h", "Usage: tessarin-lessons check [--strict] [--format=gcc|json] SRC_DIR"},
       {"unpack --help", "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR"},
       {"reference --help", "Usage: tessarin-lessons reference"},
   };
@@ -75,7 +77,8 @@ TEST(Tool, ClearMessagesForMissingAndUnreadableSources) {
   fs::path missing = FreshFolder("gone") / "nothing-here";
   ToolRun r = Tool("check '" + missing.string() + "'");
   EXPECT_EQ(r.Status, 1);
-  EXPECT_TRUE(Contains(r.Out, missing.string() + ":1: error: no such folder")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, missing.string() + ": error: there is no folder of this name"))
+      << r.Out;
 
   fs::path empty = FreshFolder("empty");
   r = Tool("build '" + empty.string() + "' '" + (empty / "out").string() + "'");
@@ -86,7 +89,7 @@ TEST(Tool, ClearMessagesForMissingAndUnreadableSources) {
   fs::create_directory(odd / "course.lesson");  // there, but not a file one can read
   r = Tool("check '" + odd.string() + "'");
   EXPECT_EQ(r.Status, 1);
-  EXPECT_TRUE(Contains(r.Out, (odd / "course.lesson").string() + ":1: error: cannot be read"))
+  EXPECT_TRUE(Contains(r.Out, (odd / "course.lesson").string() + ": error: cannot be read"))
       << r.Out;
 }
 
@@ -154,7 +157,7 @@ TEST(Tool, UnpackSaysWhenItsSourceCannotReproduceAFile) {
   EXPECT_EQ(r.Status, 1);
   EXPECT_TRUE(
       Contains(r.Err, (bin / "tessarin.bin").string() +
-                          ":1: error: the source cannot reproduce this file exactly: compiled "
+                          ": error: the source cannot reproduce this file exactly: compiled "
                           "again it differs from byte 0 on"))
       << r.Err;
   EXPECT_EQ(ReadBytes(src / "course.lesson"), "@-- Unpacked from " +
@@ -171,6 +174,85 @@ TEST(Tool, CheckReportsAsFileLineSeverityMessage) {
       r.Out, (src / "course.lesson").string() + ":2: warning: #D: 40 seconds is more than 32"))
       << r.Out;
   EXPECT_EQ(Tool("check --strict '" + src.string() + "'").Status, 1);
+}
+
+// The course's own counts, read from the sources line by line.
+TEST(Tool, CleanCheckPrintsOneSummaryLine) {
+  int files = 0, pages = 0, questions = 0;
+  for (const auto& entry : fs::directory_iterator(kLessons)) {
+    if (entry.path().extension() != ".lesson") continue;
+    ++files;
+    std::istringstream in(ReadBytes(entry.path()));
+    for (std::string line; std::getline(in, line);) {
+      pages += line == "@page" || line.rfind("@page ", 0) == 0;
+      for (const char* q : {"#QE", "#QT", "#QQ", "#QP"}) questions += line.rfind(q, 0) == 0;
+    }
+  }
+  ToolRun r = Tool("check --strict '" + kLessons.string() + "'");
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_EQ(r.Out, std::to_string(files) + " files, " + std::to_string(pages) + " pages, " +
+                       std::to_string(questions) + " questions: no errors, no warnings\n");
+}
+
+TEST(Tool, SummaryCountsErrorsAndWarnings) {
+  Reporter none, some;
+  some.Error("a", 3, "x");
+  some.Warning("a", 4, "y");
+  some.Warning("a", kWholeFile, "z");
+  EXPECT_EQ(CheckSummary({7, 42, 73}, none),
+            "7 files, 42 pages, 73 questions: no errors, no warnings");
+  EXPECT_EQ(CheckSummary({1, 1, 1}, some), "1 file, 1 page, 1 question: 1 error, 2 warnings");
+  Reporter errors;
+  errors.Error("a", 1, "x");
+  errors.Error("a", 2, "x");
+  EXPECT_EQ(CheckSummary({0, 0, 0}, errors),
+            "0 files, 0 pages, 0 questions: 2 errors, no warnings");
+}
+
+TEST(Tool, CheckInJsonPrintsOneObjectALine) {
+  fs::path src = FreshFolder("src");
+  WriteText(src / "course.lesson", "@section 0 1\n#D40\n#X\n");
+  ToolRun json = Tool("check --format=json '" + src.string() + "'");
+  ToolRun gcc = Tool("check --format gcc '" + src.string() + "'");
+  EXPECT_EQ(json.Status, 0);
+  EXPECT_EQ(gcc.Out, Tool("check '" + src.string() + "'").Out) << "gcc is the default";
+  std::vector<std::string> objects, messages;
+  std::istringstream jsonLines(json.Out), gccLines(gcc.Out);
+  for (std::string line; std::getline(jsonLines, line);) objects.push_back(line);
+  for (std::string line; std::getline(gccLines, line);) messages.push_back(line);
+  ASSERT_GE(messages.size(), 2u);
+  // The summary goes to standard error, so that standard output is JSON alone.
+  EXPECT_EQ(json.Err, messages.back() + "\n");
+  messages.pop_back();
+  ASSERT_EQ(objects.size(), messages.size()) << json.Out;
+  for (size_t k = 0; k < objects.size(); ++k) {
+    const std::string& o = objects[k];
+    EXPECT_EQ(o.rfind("{\"file\":\"", 0), 0u) << o;
+    EXPECT_EQ(o.back(), '}') << o;
+    // Whole-file messages (FILE: warning: ...) have no line.
+    bool wholeFile = messages[k].find(".lesson: ") != std::string::npos;
+    EXPECT_EQ(Contains(o, "\"line\":"), !wholeFile) << o << "\n" << messages[k];
+  }
+  std::string course = (src / "course.lesson").string();
+  EXPECT_TRUE(Contains(json.Out, "{\"file\":\"" + course +
+                                     "\",\"line\":2,\"severity\":\"warning\",\"message\":\"#D: 40 "
+                                     "seconds is more than 32"))
+      << json.Out;
+  ToolRun bad = Tool("check --format=xml '" + src.string() + "'");
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_TRUE(Contains(bad.Err, "--format is gcc or json, not \"xml\"")) << bad.Err;
+}
+
+TEST(Tool, JsonEscapesWhatJsonMust) {
+  Diagnostic d{"dir/a \"b\".lesson", kWholeFile, Severity::Error,
+               "say \"hi\" \\ then\ttab \xC3\xA9"};
+  EXPECT_EQ(FormatDiagnosticJson(d),
+            "{\"file\":\"dir/a \\\"b\\\".lesson\",\"severity\":\"error\",\"message\":\"say "
+            "\\\"hi\\\" \\\\ then\\u0009tab \xC3\xA9\"}");
+  d.Line = 12;
+  d.Level = Severity::Warning;
+  EXPECT_TRUE(Contains(FormatDiagnosticJson(d), "\",\"line\":12,\"severity\":\"warning\","));
+  EXPECT_EQ(FormatDiagnostic(d).rfind("dir/a \"b\".lesson:12: warning: say", 0), 0u);
 }
 
 TEST(Reference, TheGuideHoldsTheReferenceOfTheCommandTable) {

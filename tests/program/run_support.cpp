@@ -1,6 +1,7 @@
 #include "run_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,22 +29,45 @@ std::string ReadAll(int fd) {
 
 RunResult RunProgramIn(const std::filesystem::path& dir, const std::string& program,
                        const std::vector<std::string>& args) {
-  std::filesystem::path outFile = dir / ".run-stdout";
-  std::filesystem::path errFile = dir / ".run-stderr";
+  return RunProgramWith(dir, program, args, RunOptions{});
+}
+
+RunResult RunProgramWith(const std::filesystem::path& dir, const std::string& program,
+                         const std::vector<std::string>& args, const RunOptions& options) {
+  // The output goes beside the folder, so that a run leaves the folder as the
+  // program left it.
+  static int runs = 0;
+  std::string tag = std::to_string(getpid()) + "-" + std::to_string(++runs);
+  std::filesystem::path outFile = std::filesystem::temp_directory_path() / (".run-stdout-" + tag);
+  std::filesystem::path errFile = std::filesystem::temp_directory_path() / (".run-stderr-" + tag);
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
     int in = open("/dev/null", O_RDONLY);
     int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (options.Uid >= 0) {
+      gid_t none[1] = {};
+      if (setgroups(0, none) != 0 || setgid(static_cast<gid_t>(options.Uid)) != 0 ||
+          setuid(static_cast<uid_t>(options.Uid)) != 0) {
+        _exit(125);
+      }
+    }
+    if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    if (options.Environment.empty()) {
+      execv(program.c_str(), argv.data());
+    } else {
+      std::vector<char*> env;
+      for (const auto& e : options.Environment) env.push_back(const_cast<char*>(e.c_str()));
+      env.push_back(nullptr);
+      execve(program.c_str(), argv.data(), env.data());
+    }
     _exit(127);
   }
   RunResult result;

@@ -18,6 +18,15 @@ struct RunResult {
 RunResult RunProgramIn(const std::filesystem::path& dir, const std::string& program,
                        const std::vector<std::string>& args);
 
+// How RunProgramWith starts the program: its environment (NAME=VALUE each;
+// empty keeps the test's own) and, for a test run as root, another user.
+struct RunOptions {
+  std::vector<std::string> Environment;
+  int Uid = -1;  // -1: the test's own user
+};
+RunResult RunProgramWith(const std::filesystem::path& dir, const std::string& program,
+                         const std::vector<std::string>& args, const RunOptions& options);
+
 // A new empty folder under the test's temporary directory.
 std::filesystem::path FreshDirectory(const std::string& name);
 

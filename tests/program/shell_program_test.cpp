@@ -251,9 +251,11 @@ TEST_F(ProgramTest, PlaySectionErrors) {
   EXPECT_EQ(r.Out.substr(r.Out.rfind('\n', r.Out.size() - 2) + 1), "Runtime error 100\n");
 
   std::filesystem::remove(dir_ / "tessarin.bin");
-  r = RunHeadless(dir_, "", {"--play-section", "1"});
+  r = RunHeadless(dir_, "", {"--play-section", "1", "--data-dir", dir_.string(), "--progress",
+                             (dir_ / "tessarin.dat").string()});
   EXPECT_EQ(r.Status, 2);
-  EXPECT_EQ(r.Out, "Runtime error 2\n");
+  EXPECT_EQ(r.Out, "tessarin: cannot read " + (dir_ / "tessarin.bin").string() +
+                       ": No such file or directory\nRuntime error 2\n");
 }
 
 }  // namespace

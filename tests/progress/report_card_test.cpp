@@ -59,6 +59,22 @@ TEST_F(ReportCardTest, ShowsEachTopicsScoresInTheirColumns) {
   EXPECT_EQ(f->Cells[CellIndex(47, 12)].Attr, MakeAttr(0, 3));
 }
 
+// Every byte of the progress file 0xFF: scores of 255 in every column.
+TEST_F(ReportCardTest, ScoresBeyondTenStayInTheirColumns) {
+  const TopicRecord damaged = DecodeTopicRecord(std::string(kTopicRecordSize, '\xFF'));
+  for (int t = 1; t <= kTopicCount; ++t) ProgressTable[t] = damaged;
+  Keys("key Space");
+  ShowReportCard();
+  const FrameHost::Shown* f = host.FirstShowing("Q1  Q2  Q3  Q4  Q5  Q6");
+  ASSERT_NE(f, nullptr);
+  for (int row = 12; row <= 14; ++row) {
+    EXPECT_EQ(f->Chars(row, 45, 55), "  10    10 ") << row;  // PRE and POST
+    EXPECT_EQ(f->Chars(row, 56, 79), "  10  10  10  10  10  10") << row;  // Q1 to Q6
+    EXPECT_EQ(f->Cells[CellIndex(80, row)].Ch, 186) << row;               // the frame
+  }
+  EXPECT_EQ(ProgressTable[1], damaged);  // what is shown, not what is kept
+}
+
 TEST_F(ReportCardTest, StarOnlyForAPostTestOfEightOrMore) {
   const int posts[] = {0, 1, 7, 8, 9, 10};
   for (int post : posts) {

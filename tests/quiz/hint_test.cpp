@@ -68,21 +68,22 @@ TEST_F(HintTest, HintShowsItsLinesThenTheQuestionGoesOnAsBefore) {
   EXPECT_FALSE(OnScreen("Undo the + 7 first,"));
 }
 
-TEST_F(HintTest, HintWindowIsFramedAndCentred) {
+TEST_F(HintTest, HintWindowIsFramedOverTheAnswers) {
   Keys(kToHint + "snap\nkey Enter\nkey Space\nkey Enter\n");
   Play({"#QT,Y,1,3,3,1", "a", "b", "c", "Draw the number line.", "#X"});
   int i = FirstFrameShowing("Draw the number line.");
   ASSERT_GE(i, 0);
   const ScreenCells& s = Frame(i);
-  // Six rows (frame, blank, one line, blank, footer, frame), rows 10 to 15.
+  // Six rows (frame, blank, one line, blank, footer, frame), rows 17 to 22:
+  // the question above stays in sight.
   int footer = static_cast<int>(kHintFooter.size());
   int left = (80 - (footer + 4)) / 2 + 1, right = left + footer + 3;
-  EXPECT_EQ(s[CellIndex(left, 10)].Ch, 201);   // ╔
-  EXPECT_EQ(s[CellIndex(right, 15)].Ch, 188);  // ╝
-  EXPECT_EQ(Chars(s, 14, left + 2, left + 1 + footer), std::string(kHintFooter));
-  EXPECT_EQ(Chars(s, 12, left + 2, left + 22), "Draw the number line.");
-  EXPECT_EQ(s[CellIndex(left + 2, 12)].Attr, MakeAttr(0, 3));
-  EXPECT_NE(Chars(s, 10).find(" HINT "), std::string::npos);
+  EXPECT_EQ(s[CellIndex(left, 17)].Ch, 201);   // ╔
+  EXPECT_EQ(s[CellIndex(right, 22)].Ch, 188);  // ╝
+  EXPECT_EQ(Chars(s, 21, left + 2, left + 1 + footer), std::string(kHintFooter));
+  EXPECT_EQ(Chars(s, 19, left + 2, left + 22), "Draw the number line.");
+  EXPECT_EQ(s[CellIndex(left + 2, 19)].Attr, MakeAttr(0, 3));
+  EXPECT_NE(Chars(s, 17).find(" HINT "), std::string::npos);
 }
 
 TEST_F(HintTest, WithoutHintLinesAShortMessage) {

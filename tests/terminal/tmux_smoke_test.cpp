@@ -115,5 +115,66 @@ TEST(TmuxSmoke, ScreenKeysAndRestore) {
   for (const auto& path : {before, after, status}) std::remove(path.c_str());
 }
 
+// The pane's text, row by row.
+std::string PaneText(const Tmux& tmux) { return tmux.Run({"capture-pane", "-p", "-t", "t"}); }
+
+// The tutor on a Pre-Test question in tmux with its mouse on: the pointer
+// over an answer highlights it, and a click on C (the right one) marks C, as
+// the saved Pre-Test score shows.
+TEST(TmuxPointing, AClickOnAnswerCMarksC) {
+  if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  std::string dir = TempPath("pointing-lessons");
+  std::string build = std::string(TESSARIN_LESSONS_TOOL) + " build " + TESSARIN_FIXTURES +
+                      "/pointing " + dir + " > /dev/null";
+  ASSERT_EQ(std::system(("rm -rf " + dir + " && " + build).c_str()), 0);
+  std::string status = TempPath("status");
+  std::string script = "cd " + dir + " && env TERM=tmux-256color LC_ALL=C.UTF-8 " +
+                       TESSARIN_TERMINAL + "; echo $? > " + status + "; exec sleep 60";
+  Tmux tmux;
+  tmux.Run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "t", script});
+  tmux.Run({"set", "-g", "mouse", "on"});
+  auto shows = [&](const std::string& text) {
+    return WaitFor([&] { return PaneText(tmux).find(text) != std::string::npos; }, 5s);
+  };
+  ASSERT_TRUE(shows("Version")) << PaneText(tmux);
+  // The title screens, the Algebra Tutorial's Electronic Tutor, its rules and
+  // its message.
+  for (const char* key : {"Escape", "Escape", "A", "E", "Escape", "Escape"}) {
+    std::this_thread::sleep_for(150ms);
+    tmux.Run({"send-keys", "-t", "t", key});
+  }
+  ASSERT_TRUE(shows("Which is right?")) << PaneText(tmux);
+  std::this_thread::sleep_for(100ms);
+
+  // One row of the pane with its colours.
+  auto row = [&](int n) {
+    std::string at = std::to_string(n - 1);
+    return tmux.Run({"capture-pane", "-p", "-e", "-t", "t", "-S", at, "-E", at});
+  };
+  const std::string bNormal = row(18);
+  // SGR reports, cells from 1: a move with no button over B's text, then over
+  // C's, then a left press and release on C.
+  tmux.Run({"send-keys", "-t", "t", "-l", "\x1b[<35;9;18M"});
+  EXPECT_TRUE(WaitFor([&] { return row(18) != bNormal; }, 2s)) << "B is not highlighted";
+  const std::string cNormal = row(20);
+  tmux.Run({"send-keys", "-t", "t", "-l", "\x1b[<35;9;20M"});
+  EXPECT_TRUE(WaitFor([&] { return row(20) != cNormal; }, 2s)) << "C is not highlighted";
+  EXPECT_EQ(row(18), bNormal);  // and B is not any more
+  tmux.Run({"send-keys", "-t", "t", "-l", "\x1b[<0;9;20M\x1b[<0;9;20m"});
+  ASSERT_TRUE(shows("TEST  RESULTS")) << PaneText(tmux);
+
+  // The score is saved with the results.
+  std::string dat = dir + "/tessarin.dat";
+  auto preTestScore = [&] {
+    std::ifstream in(dat, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    constexpr size_t kPreTestScoreAt = 36;  // after the name's length and 35 characters
+    return bytes.size() > kPreTestScoreAt ? static_cast<unsigned char>(bytes[kPreTestScoreAt]) : -1;
+  };
+  EXPECT_TRUE(WaitFor([&] { return preTestScore() == 1; }, 3s)) << "score " << preTestScore();
+  std::remove(status.c_str());
+  std::system(("rm -rf " + dir).c_str());
+}
+
 }  // namespace
 }  // namespace tess::pty

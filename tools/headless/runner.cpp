@@ -1,5 +1,6 @@
 // tessarin-headless: the real program on the headless host, for whole-program
 // tests and for seeing a screen without a terminal.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include "screen/screen.h"
 #include "script/interpreter.h"
 #include "platform/headless/screen_formats.h"
+#include "shell/file_search.h"
 #include "shell/play_target.h"
 #include "shell/program_state.h"
+#include "shell/self_check.h"
 #include "shell/startup.h"
 
 namespace {
@@ -25,11 +28,13 @@ namespace {
 // Exit status when a key wait finds no input left (not a run-time error number).
 constexpr int kExitInputExhausted = 3;
 constexpr int kExitUsage = 64;
+constexpr int kExitInUse = 1;
 
 constexpr const char* kUsage =
     "usage: tessarin-headless [--keys FILE] [--no-mouse] [--mono] [--tones] [--final]\n"
     "                         [--play-section N] [--play TARGET] [--ansi] [--svg DIR]\n"
-    "Runs TESSARIN on a virtual screen, clock and keyboard in the current directory.\n"
+    "                         [--data-dir DIR] [--progress FILE]\n"
+    "Runs TESSARIN on a virtual screen, clock and keyboard.\n"
     "  --keys FILE         input script, one event a line (key NAME, text WORDS,\n"
     "                      mouse left|right|move DX DY|at COL ROW,\n"
     "                      click COL ROW, wait MS, at MS EVENT, snap)\n"
@@ -42,8 +47,20 @@ constexpr const char* kUsage =
     "                      topicN:pretest:Q, topicN:posttest:Q, course:S, help:T, sample:Q\n"
     "  --ansi              print screens as 25 lines of ANSI text (colours as SGR escapes)\n"
     "  --svg DIR           also write each printed screen as DIR/screen-001.svg, ...\n"
+    "  --data-dir DIR      read the lessons from DIR\n"
+    "  --progress FILE     keep the progress in FILE (made when missing)\n"
+    "  --help, --version   print this help or the version and exit\n"
+    "Lessons and progress are found as the tutor finds them: --data-dir, else\n"
+    "$TESSARIN_DATA, else the current directory when it holds tessarin.bin (with its\n"
+    "tessarin.dat), else the installed lessons with the user's own progress file.\n"
     "Exit status: the program's own (0 after Quit, N after 'Runtime error N'),\n"
-    "3 when the input ran out, 64 for a bad command line or input script.\n";
+    "1 when the progress file is in use, 3 when the input ran out, 64 for a bad\n"
+    "command line or input script.\n";
+
+int Usage(std::ostream& out, int status) {
+  out << kUsage;
+  return status;
+}
 
 struct Arguments {
   std::optional<std::string> KeysFile;
@@ -54,51 +71,73 @@ struct Arguments {
   std::optional<std::string> Target;  // --play, or course:N for --play-section N
   bool Ansi = false;
   std::optional<std::string> SvgDir;
+  std::optional<std::string> DataDir;
+  std::optional<std::string> ProgressFile;
 };
 
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
-  Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (a == "--keys") {
-      args.KeysFile = value();
-      if (!args.KeysFile) return std::nullopt;
-    } else if (a == "--no-mouse") {
-      args.Mouse = false;
-    } else if (a == "--mono") {
-      args.Mono = true;
-    } else if (a == "--tones") {
-      args.Tones = true;
-    } else if (a == "--final") {
-      args.Final = true;
-    } else if (a == "--play-section") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      try {
-        size_t used = 0;
-        int n = std::stoi(*v, &used);
-        if (used != v->size() || n < 0 || n > 255) return std::nullopt;
-        args.Target = "course:" + std::to_string(n);
-      } catch (const std::exception&) {
-        return std::nullopt;
+std::optional<int> SectionNumber(const char* text) {
+  try {
+    size_t used = 0;
+    std::string v = text;
+    int n = std::stoi(v, &used);
+    if (used != v.size() || n < 0 || n > 255) return std::nullopt;
+    return n;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Returns the exit status when the runner should end at once.
+std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
+  enum {
+    kKeys = 256, kNoMouse, kMono, kTones, kFinal, kPlaySection, kPlay, kAnsi, kSvg, kDataDir,
+    kProgress, kHelp, kVersion
+  };
+  static const option kOptions[] = {
+      {"keys", required_argument, nullptr, kKeys},
+      {"no-mouse", no_argument, nullptr, kNoMouse},
+      {"mono", no_argument, nullptr, kMono},
+      {"tones", no_argument, nullptr, kTones},
+      {"final", no_argument, nullptr, kFinal},
+      {"play-section", required_argument, nullptr, kPlaySection},
+      {"play", required_argument, nullptr, kPlay},
+      {"ansi", no_argument, nullptr, kAnsi},
+      {"svg", required_argument, nullptr, kSvg},
+      {"data-dir", required_argument, nullptr, kDataDir},
+      {"progress", required_argument, nullptr, kProgress},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
+  int option;
+  while ((option = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case kKeys: args.KeysFile = optarg; break;
+      case kNoMouse: args.Mouse = false; break;
+      case kMono: args.Mono = true; break;
+      case kTones: args.Tones = true; break;
+      case kFinal: args.Final = true; break;
+      case kPlaySection: {
+        auto n = SectionNumber(optarg);
+        if (!n) return Usage(std::cerr, kExitUsage);
+        args.Target = "course:" + std::to_string(*n);
+        break;
       }
-    } else if (a == "--play") {
-      args.Target = value();
-      if (!args.Target) return std::nullopt;
-    } else if (a == "--ansi") {
-      args.Ansi = true;
-    } else if (a == "--svg") {
-      args.SvgDir = value();
-      if (!args.SvgDir) return std::nullopt;
-    } else {
-      return std::nullopt;
+      case kPlay: args.Target = optarg; break;
+      case kAnsi: args.Ansi = true; break;
+      // Made absolute now: the run goes on in the lessons folder.
+      case kSvg: args.SvgDir = std::filesystem::absolute(optarg).string(); break;
+      case kDataDir: args.DataDir = optarg; break;
+      case kProgress: args.ProgressFile = optarg; break;
+      case 'h':
+      case kHelp: return Usage(std::cout, 0);
+      case kVersion: std::cout << "tessarin-headless " << TESSARIN_VERSION << "\n"; return 0;
+      default: return Usage(std::cerr, kExitUsage);
     }
   }
-  return args;
+  if (optind < argc) return Usage(std::cerr, kExitUsage);
+  return std::nullopt;
 }
 
 // How printed screens look: the text and attribute blocks or ANSI text, and
@@ -117,40 +156,58 @@ tess::HeadlessPlatform::Options::ScreenPrinter MakePrinter(const Arguments& args
   };
 }
 
+// Settles the lessons folder and the progress file as the tutor does; returns
+// the exit status when the run cannot start.
+std::optional<int> EnterFilePlaces(const Arguments& args, const std::string& programPath) {
+  tess::SearchRequest request;
+  request.DataDir = args.DataDir;
+  request.ProgressFile = args.ProgressFile;
+  request.ProgramFile = programPath;
+  request.Environment = tess::ProcessEnvironment;
+  tess::FilePlaces places = tess::FindFilePlaces(request);
+  tess::EnterFilePlaces(places);
+  tess::PrepareProgressFile(places);
+  if (!tess::LockProgressFile()) {
+    std::cerr << "tessarin-headless: " << places.ProgressFile
+              << " is in use by another TESSARIN; quit that one first\n";
+    return kExitInUse;
+  }
+  return std::nullopt;
+}
+
+void PrintRuntimeError(const tess::RuntimeError& e) {
+  if (!e.Reason.empty()) std::cout << "tessarin: " << e.Reason << "\n";
+  std::cout << "Runtime error " << e.Number << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  auto args = ParseArguments(argc, argv);
-  if (!args) {
-    std::cerr << kUsage;
-    return kExitUsage;
-  }
+  Arguments args;
+  if (auto status = ParseArguments(argc, argv, args)) return *status;
+  const std::string programPath = tess::ProgramFilePath(argv[0] ? argv[0] : "");
 
   tess::HeadlessPlatform::Options options;
-  options.Mouse = args->Mouse;
-  options.Mono = args->Mono;
-  options.PrintTones = args->Tones;
+  options.Mouse = args.Mouse;
+  options.Mono = args.Mono;
+  options.PrintTones = args.Tones;
   options.Out = &std::cout;
-  options.Printer = MakePrinter(*args);
-  if (args->SvgDir) {
+  options.Printer = MakePrinter(args);
+  if (args.SvgDir) {
     std::error_code error;
-    std::filesystem::create_directories(*args->SvgDir, error);
+    std::filesystem::create_directories(*args.SvgDir, error);
     if (error) {
-      std::cerr << "tessarin-headless: cannot make " << *args->SvgDir << ": " << error.message()
+      std::cerr << "tessarin-headless: cannot make " << *args.SvgDir << ": " << error.message()
                 << "\n";
       return kExitUsage;
     }
   }
   tess::HeadlessPlatform host(options);
 
-  if (args->KeysFile) {
-    std::ifstream in(*args->KeysFile, std::ios::binary);
+  if (args.KeysFile) {
+    std::ifstream in(*args.KeysFile, std::ios::binary);
     if (!in) {
-      std::cerr << "tessarin-headless: cannot read " << *args->KeysFile << "\n";
+      std::cerr << "tessarin-headless: cannot read " << *args.KeysFile << "\n";
       return kExitUsage;
     }
     std::stringstream text;
@@ -158,17 +215,24 @@ int main(int argc, char** argv) {
     try {
       host.AddScript(text.str());
     } catch (const tess::ScriptSyntaxError& e) {
-      std::cerr << *args->KeysFile << ":" << e.what() << "\n";
+      std::cerr << *args.KeysFile << ":" << e.what() << "\n";
       return kExitUsage;
     }
+  }
+
+  try {
+    if (auto refused = EnterFilePlaces(args, programPath)) return *refused;
+  } catch (const tess::RuntimeError& e) {
+    PrintRuntimeError(e);
+    return e.Number;
   }
 
   int status = 0;
   try {
     tess::InitToolkit(host);
-    if (args->Target) {
+    if (args.Target) {
       std::string error;
-      auto target = tess::ParsePlayTarget(*args->Target, error);
+      auto target = tess::ParsePlayTarget(*args.Target, error);
       if (target) error = tess::CheckPlayTarget(*target);
       if (!error.empty()) {
         std::cerr << "tessarin-headless: " << error << "\n";
@@ -176,17 +240,17 @@ int main(int argc, char** argv) {
       }
       tess::PlayTargetAlone(*target);
     } else {
-      status = tess::RunTutor(argv[0] ? argv[0] : "");
+      status = tess::RunTutor(programPath);
     }
     tess::PresentScreen();
-    if (args->Final) std::cout << host.Screen();
+    if (args.Final) std::cout << host.Screen();
   } catch (const tess::InputExhausted&) {
     std::cout << host.Screen() << "=== input exhausted ===\n";
     status = kExitInputExhausted;
   } catch (const tess::RuntimeError& e) {
     tess::PresentScreen();
-    if (args->Final) std::cout << host.Screen();
-    std::cout << "Runtime error " << e.Number << "\n";
+    if (args.Final) std::cout << host.Screen();
+    PrintRuntimeError(e);
     status = e.Number;
   }
   std::cout.flush();

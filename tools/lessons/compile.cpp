@@ -84,8 +84,8 @@ std::string CompileTopicNames(const SourceFile& source, Reporter& r) {
   TopicNamesReader t(source, r);
   ReadEntries(t, TopicNamesDirectives(), RejectScriptLine);
   if (t.Names.size() < static_cast<size_t>(kTopicCount)) {
-    t.Error(1, "three @topic-name lines are needed, topic 1 first; found " +
-                   Num(static_cast<long>(t.Names.size())));
+    t.Error(kWholeFile, "three @topic-name lines are needed, topic 1 first; found " +
+                            Num(static_cast<long>(t.Names.size())));
   }
   if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   std::string out;

@@ -91,12 +91,58 @@ std::string TextBuilder::Encode() const {
   return EncodeScriptLines(texts);
 }
 
+namespace {
+
+// Edits (a letter added, dropped, changed, or two swapped) from a to b.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The directive name nearest to name, when one is clearly nearest: at most
+// two edits away, fewer than half its letters, and no other as near.
+std::optional<std::string> NearestDirective(const std::string& name) {
+  std::optional<std::string> best;
+  size_t bestDistance = 3, ties = 0;
+  for (const auto& d : DirectiveTable()) {
+    std::string candidate = d.Name;
+    if (candidate == "--" || candidate == "@") continue;
+    size_t distance = EditDistance(name, candidate);
+    if (distance < bestDistance) {
+      best = candidate, bestDistance = distance, ties = 0;
+    } else if (distance == bestDistance) {
+      ++ties;
+    }
+  }
+  if (!best || ties > 0 || 2 * bestDistance >= std::max(name.size(), best->size())) {
+    return std::nullopt;
+  }
+  return best;
+}
+
+}  // namespace
+
 void UnknownDirective(const SourceFile& source, const SourceEntry& e, Reporter& r) {
   for (const auto& d : DirectiveTable()) {
     if (e.Name == d.Name) {
       r.Error(source.Path, e.Line, "@" + e.Name + " belongs in " + d.Files);
       return;
     }
+  }
+  if (auto nearest = NearestDirective(e.Name)) {
+    r.Error(source.Path, e.Line,
+            "unknown directive @" + e.Name + ": did you mean @" + *nearest + "?");
+    return;
   }
   r.Error(source.Path, e.Line,
           "unknown directive @" + e.Name +

@@ -44,10 +44,10 @@ size_t AddSharedEnd(CourseReader& c, int last) {
     if (!c.Sections.count(n)) missing.push_back(n);
   }
   if (!missing.empty()) {
-    c.Warning(1, std::string(missing.size() == 1 ? "section " : "sections ") + NumberList(missing) +
-                     (missing.size() == 1 ? " is" : " are") +
-                     " not defined: the program plays an empty section (a shared #X line) "
-                     "instead");
+    c.Warning(kWholeFile, std::string(missing.size() == 1 ? "section " : "sections ") +
+                              NumberList(missing) + (missing.size() == 1 ? " is" : " are") +
+                              " not defined: the program plays an empty section (a shared #X line) "
+                              "instead");
   }
   size_t shared = c.Text.Size();
   if (!missing.empty() || !c.Sections.count(0)) c.Text.Add("#X", c.LastLine(), true);
@@ -107,7 +107,7 @@ std::string CompileCourse(const SourceFile& source, const CommandSyntax& syntax,
   CourseReader c(source, r);
   ReadEntries(c, CourseDirectives(), AddScriptLine<CourseReader>);
   if (c.Sections.empty()) {
-    c.Error(1, "no section is defined (@section N)");
+    c.Error(kWholeFile, "no section is defined (@section N)");
     return {};
   }
   int last = std::max(c.Sections.rbegin()->first, kLastRequestedSection);

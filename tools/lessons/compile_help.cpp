@@ -128,7 +128,7 @@ std::string CompileHelp(const SourceFile& source, Reporter& r) {
   HelpReader h(source, r);
   ReadEntries(h, HelpDirectives(), ReadPageLine);
   if (h.Topics.empty()) {
-    h.Error(1, "no help topic is defined (@topic NAME)");
+    h.Error(kWholeFile, "no help topic is defined (@topic NAME)");
     return {};
   }
   FinishTopic(h, h.Topics.back());

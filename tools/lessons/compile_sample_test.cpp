@@ -98,8 +98,8 @@ std::string CompileSampleTest(const SourceFile& source, const CommandSyntax& syn
   int errorsBefore = r.ErrorCount();
   SampleTestReader s(source, r);
   ReadEntries(s, SampleTestDirectives(), AddScriptLine<SampleTestReader>);
-  if (!s.TitleLine) s.Warning(1, "no @title: the title bar repeats the last title");
-  if (s.Questions.empty()) s.Warning(1, "no @question: the sample test always scores 0");
+  if (!s.TitleLine) s.Warning(kWholeFile, "no @title: the title bar repeats the last title");
+  if (s.Questions.empty()) s.Warning(kWholeFile, "no @question: the sample test always scores 0");
   CheckScript(SampleTestUnit(s), syntax, r);
   if (r.ErrorCount() > errorsBefore || source.Faulty) return {};
   return EncodeSampleTest(s);

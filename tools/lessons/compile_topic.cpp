@@ -187,9 +187,9 @@ void ReadBranch(Topic& t, const SourceEntry& e) {
                         " targets; a branch point holds at most 10");
     ok = false;
   } else if (b.Targets.size() > 6) {
-    t.Warning(e.Line, "branch point " + Num(*n) + " has " +
-                          Num(static_cast<long>(b.Targets.size())) +
-                          " choices; the answer list has room for six (a branch menu on it is an error)");
+    t.Warning(e.Line,
+              "branch point " + Num(*n) + " has " + Num(static_cast<long>(b.Targets.size())) +
+                  " choices; the answer list has room for six (a branch menu on it is an error)");
   }
   if (ok) t.Branches[*n] = b;
 }
@@ -207,22 +207,22 @@ void WarnMissingParts(Topic& t) {
     }
   }
   if (!t.PreTitle)
-    t.Warning(1, "no @pretest-title: the Pre-Test's title bar repeats the last title");
+    t.Warning(kWholeFile, "no @pretest-title: the Pre-Test's title bar repeats the last title");
   if (!t.PostTitle)
-    t.Warning(1, "no @posttest-title: the Post-Test's title bar repeats the last title");
+    t.Warning(kWholeFile, "no @posttest-title: the Post-Test's title bar repeats the last title");
   if (t.PreCount == 0) {
-    t.Warning(1,
+    t.Warning(kWholeFile,
               "no @pretest-question: the Pre-Test scores 0, so the topic never counts as "
               "started");
   }
   if (t.PostCount == 0) {
-    t.Warning(1,
+    t.Warning(kWholeFile,
               "no @posttest-question: the Post-Test scores 0, so the topic is never "
               "completed");
   }
   size_t shared = t.Text.Size();
   if (!t.HasTutorial) {
-    t.Warning(1, "no @tutorial: the tutorial is an empty section (a single #X line)");
+    t.Warning(kWholeFile, "no @tutorial: the tutorial is an empty section (a single #X line)");
     t.Text.Add("#X", t.LastLine(), true);
     t.Starts.push_back({Topic::Start::Tutorial, 0, shared, t.Text.Lines.back().SourceLine});
   }

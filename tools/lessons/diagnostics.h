@@ -1,4 +1,5 @@
-// Errors and warnings about lesson sources, reported as FILE:LINE: error|warning: message.
+// Errors and warnings about lesson sources, reported as FILE:LINE: error|warning: message
+// (FILE: error|warning: message about a whole file or folder), or as JSON lines.
 #pragma once
 
 #include <iosfwd>
@@ -9,14 +10,23 @@ namespace tess::lessons {
 
 enum class Severity { Warning, Error };
 
+// The line of a message about a whole file or folder.
+constexpr int kWholeFile = 0;
+
 struct Diagnostic {
   std::string File;  // as the user named it: SRC_DIR/course.lesson
-  int Line = 1;      // 1-based; messages about a whole file use line 1
+  int Line = 1;      // 1-based; kWholeFile for a message about the whole file
   Severity Level = Severity::Warning;
   std::string Message;
 };
 
+enum class DiagnosticFormat { Gcc, Json };
+
+// FILE:LINE: error: message, the form editors and build tools read.
 std::string FormatDiagnostic(const Diagnostic& d);
+// {"file":"FILE","line":LINE,"severity":"error","message":"..."}; no "line"
+// for a message about a whole file.
+std::string FormatDiagnosticJson(const Diagnostic& d);
 
 // Collects the diagnostics of one run in the order they were found.
 class Reporter {
@@ -31,7 +41,7 @@ class Reporter {
 
   // Every diagnostic, sorted by file and line (stable, so one line's messages
   // keep their order), one a line.
-  void Print(std::ostream& out) const;
+  void Print(std::ostream& out, DiagnosticFormat format = DiagnosticFormat::Gcc) const;
 
  private:
   std::vector<Diagnostic> all_;

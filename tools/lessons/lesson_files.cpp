@@ -46,7 +46,7 @@ const char* NeedOf(const std::string& source) {
 
 std::optional<LessonSet> LoadLessonSet(const fs::path& dir, Reporter& r) {
   if (!IsDirectory(dir)) {
-    r.Error(dir.string(), 1, "no such folder");
+    r.Error(dir.string(), kWholeFile, "there is no folder of this name");
     return std::nullopt;
   }
   LessonSet set;
@@ -54,7 +54,7 @@ std::optional<LessonSet> LoadLessonSet(const fs::path& dir, Reporter& r) {
     fs::path file = dir / f.Source;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-      r.Warning(Shown(dir, f.Source), 1,
+      r.Warning(Shown(dir, f.Source), kWholeFile,
                 std::string("missing: ") + f.Binary + " is not built, and " + NeedOf(f.Source) +
                     " needs it (the program stops with Runtime error 2)");
       continue;
@@ -69,10 +69,10 @@ std::optional<LessonSet> LoadLessonSet(const fs::path& dir, Reporter& r) {
     if (entry.path().extension() != ".lesson") continue;
     bool known = false;
     for (const auto& f : LessonFiles()) known = known || name == f.Source;
-    if (!known) r.Warning(Shown(dir, name), 1, "not a source of the course: ignored");
+    if (!known) r.Warning(Shown(dir, name), kWholeFile, "not a source of the course: ignored");
   }
   if (set.Sources.empty() && !r.HasErrors()) {
-    r.Error(dir.string(), 1,
+    r.Error(dir.string(), kWholeFile,
             "holds no lesson sources (course.lesson, topic1.lesson ... topics.lesson)");
     return std::nullopt;
   }
@@ -127,7 +127,7 @@ int RunBuild(const fs::path& src, const fs::path& outDir, const BuildOptions& op
   if (!r.HasErrors()) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    if (!IsDirectory(outDir)) r.Error(outDir.string(), 1, "cannot create the folder");
+    if (!IsDirectory(outDir)) r.Error(outDir.string(), kWholeFile, "cannot create the folder");
   }
   if (!r.HasErrors()) {
     for (const auto& f : built.Files) {
@@ -138,7 +138,7 @@ int RunBuild(const fs::path& src, const fs::path& outDir, const BuildOptions& op
         if (fs::exists(target, ec) && !options.ResetProgress) continue;
       }
       std::string problem = WriteWhole(target, f.Bytes);
-      if (!problem.empty()) r.Error(target.string(), 1, problem);
+      if (!problem.empty()) r.Error(target.string(), kWholeFile, problem);
     }
   }
   r.Print(err);
@@ -146,19 +146,54 @@ int RunBuild(const fs::path& src, const fs::path& outDir, const BuildOptions& op
   return r.HasErrors() ? 1 : 0;
 }
 
-int RunCheck(const fs::path& src, bool strict, const CommandSyntax& syntax, std::ostream& out) {
+SetCounts CountSet(const LessonSet& set) {
+  SetCounts counts;
+  for (const auto& [name, source] : set.Sources) {
+    ++counts.Files;
+    for (const auto& e : source.Entries) {
+      if (e.Type == SourceEntry::Kind::Directive) {
+        counts.Pages += e.Name == "page";
+        continue;
+      }
+      for (const char* question : {"#QE", "#QT", "#QQ", "#QP"}) {
+        counts.Questions += e.Text.rfind(question, 0) == 0;
+      }
+    }
+  }
+  return counts;
+}
+
+std::string CheckSummary(const SetCounts& counts, const Reporter& r) {
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  auto problems = [&](int n, const char* one, const char* many) {
+    return n == 0 ? std::string("no ") + many : count(n, one, many);
+  };
+  return count(counts.Files, "file", "files") + ", " + count(counts.Pages, "page", "pages") + ", " +
+         count(counts.Questions, "question", "questions") + ": " +
+         problems(r.ErrorCount(), "error", "errors") + ", " +
+         problems(r.WarningCount(), "warning", "warnings");
+}
+
+int RunCheck(const fs::path& src, const CheckOptions& options, const CommandSyntax& syntax,
+             std::ostream& out, std::ostream& summary) {
   Reporter r;
-  if (auto set = LoadLessonSet(src, r)) CompileSet(*set, syntax, r);
-  r.Print(out);
-  Summary(r, out);
-  return r.HasErrors() || (strict && r.WarningCount() > 0) ? 1 : 0;
+  SetCounts counts;
+  if (auto set = LoadLessonSet(src, r)) {
+    CompileSet(*set, syntax, r);
+    counts = CountSet(*set);
+  }
+  r.Print(out, options.Format);
+  (options.Format == DiagnosticFormat::Json ? summary : out) << CheckSummary(counts, r) << '\n';
+  return r.HasErrors() || (options.Strict && r.WarningCount() > 0) ? 1 : 0;
 }
 
 int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const CommandSyntax& syntax,
               std::ostream& err) {
   Reporter r;
   if (!IsDirectory(bin)) {
-    r.Error(bin.string(), 1, "no such folder");
+    r.Error(bin.string(), kWholeFile, "there is no folder of this name");
     r.Print(err);
     return 1;
   }
@@ -175,7 +210,7 @@ int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const Comman
     any = true;
     auto bytes = ReadBytes(file);
     if (!bytes) {
-      r.Error(file.string(), 1, "cannot be read");
+      r.Error(file.string(), kWholeFile, "cannot be read");
       continue;
     }
     auto text = UnpackByName(f.Binary, *bytes, file.string(), r);
@@ -188,7 +223,7 @@ int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const Comman
       if (rebuilt != *bytes) {
         size_t at = 0;
         while (at < rebuilt.size() && at < bytes->size() && rebuilt[at] == (*bytes)[at]) ++at;
-        r.Error(file.string(), 1,
+        r.Error(file.string(), kWholeFile,
                 std::string("the source cannot reproduce this file exactly: compiled "
                             "again it differs from byte ") +
                     std::to_string(at) + " on (the source is written all the same)");
@@ -197,12 +232,13 @@ int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const Comman
     results.push_back({f.Source, std::move(*text)});
   }
   if (!any)
-    r.Error(bin.string(), 1, "holds no content files (tessarin.bin, tessarin.001 ... help.bin)");
+    r.Error(bin.string(), kWholeFile,
+            "holds no content files (tessarin.bin, tessarin.001 ... help.bin)");
   if (!results.empty()) {
     std::error_code ec;
     fs::create_directories(src, ec);
     if (!IsDirectory(src)) {
-      r.Error(src.string(), 1, "cannot create the folder");
+      r.Error(src.string(), kWholeFile, "cannot create the folder");
       results.clear();
     }
   }
@@ -210,11 +246,11 @@ int RunUnpack(const fs::path& bin, const fs::path& src, bool force, const Comman
     fs::path target = src / u.Source;
     std::error_code ec;
     if (fs::exists(target, ec) && !force) {
-      r.Error(target.string(), 1, "exists already; not overwritten (--force overwrites)");
+      r.Error(target.string(), kWholeFile, "exists already; not overwritten (--force overwrites)");
       continue;
     }
     std::string problem = WriteWhole(target, u.Text);
-    if (!problem.empty()) r.Error(target.string(), 1, problem);
+    if (!problem.empty()) r.Error(target.string(), kWholeFile, problem);
   }
   r.Print(err);
   Summary(r, err);

@@ -37,9 +37,25 @@ struct BuildOptions {
 // and returns the exit status: 0 done, 1 errors in the sources or files.
 int RunBuild(const std::filesystem::path& src, const std::filesystem::path& out,
              const BuildOptions& options, const CommandSyntax& syntax, std::ostream& err);
-// strict: warnings make the status 1 as well.
-int RunCheck(const std::filesystem::path& src, bool strict, const CommandSyntax& syntax,
-             std::ostream& out);
+struct CheckOptions {
+  bool Strict = false;  // warnings make the status 1 as well
+  DiagnosticFormat Format = DiagnosticFormat::Gcc;
+};
+// Prints the diagnostics to out and a summary line with the counts of files,
+// pages and questions: after them for the gcc form, to summary for JSON
+// (which keeps out one JSON object a line).
+int RunCheck(const std::filesystem::path& src, const CheckOptions& options,
+             const CommandSyntax& syntax, std::ostream& out, std::ostream& summary);
+
+// What a set of sources holds, for the summary of check.
+struct SetCounts {
+  int Files = 0;
+  int Pages = 0;
+  int Questions = 0;  // test, guided, typed questions and matching exercises
+};
+SetCounts CountSet(const LessonSet& set);
+// "7 files, 42 pages, 73 questions: no errors, no warnings"
+std::string CheckSummary(const SetCounts& counts, const Reporter& r);
 int RunUnpack(const std::filesystem::path& bin, const std::filesystem::path& src, bool force,
               const CommandSyntax& syntax, std::ostream& err);
 

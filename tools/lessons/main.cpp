@@ -1,10 +1,15 @@
 // tessarin-lessons: lesson sources to content files and back.
+#include <getopt.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "lessons/gift_import.h"
 #include "lessons/lesson_files.h"
 #include "lessons/preview.h"
 #include "lessons/reference.h"
@@ -25,6 +30,7 @@ const char* const kToolHelp =
     "  build SRC_DIR OUT_DIR    compile the sources of SRC_DIR into OUT_DIR\n"
     "  check SRC_DIR            report every error and warning in the sources\n"
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
+    "  import-gift FILE.gift    turn a GIFT question bank into lesson source\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
     "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
@@ -46,13 +52,18 @@ const char* const kBuildHelp =
     "written when there is an error; exit status 1.\n";
 
 const char* const kCheckHelp =
-    "Usage: tessarin-lessons check [--strict] SRC_DIR\n"
+    "Usage: tessarin-lessons check [--strict] [--format=gcc|json] SRC_DIR\n"
     "\n"
     "Reads the sources of SRC_DIR as build does and prints every error and warning as\n"
-    "FILE:LINE: error|warning: message, then a count. Writes nothing. Exit status 1\n"
-    "when there is an error; warnings alone give 0.\n"
+    "FILE:LINE: error|warning: message (FILE: ... for one about a whole file), then a\n"
+    "summary: the files, pages and questions, and the count of errors and warnings.\n"
+    "Writes nothing. Exit status 1 when there is an error; warnings alone give 0.\n"
     "\n"
-    "  --strict   warnings count as errors too (exit status 1)\n";
+    "  --strict        warnings count as errors too (exit status 1)\n"
+    "  --format=gcc    the form above (the default)\n"
+    "  --format=json   one JSON object a line for each diagnostic, with the keys file,\n"
+    "                  line (absent for a whole file), severity (error or warning) and\n"
+    "                  message; the summary goes to standard error\n";
 
 const char* const kUnpackHelp =
     "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR\n"
@@ -63,6 +74,23 @@ const char* const kUnpackHelp =
     "its file; a file the sources cannot reproduce byte for byte is an error.\n"
     "\n"
     "  --force   overwrite sources that exist already in SRC_DIR\n";
+
+const char* const kImportGiftHelp =
+    "Usage: tessarin-lessons import-gift FILE.gift [--as pretest|posttest|sample|page]\n"
+    "\n"
+    "Turns the questions of a GIFT question bank into lesson source, written on\n"
+    "standard output; the report goes to standard error, with the line of each question.\n"
+    "For a test (pretest, the default, posttest, sample): multiple-choice questions with\n"
+    "one right answer and true/false questions become test questions, at most ten. For a\n"
+    "page: short-answer and numerical questions become the typed questions of a practice\n"
+    "page. Titles, comments and feedback become @-- comments; GIFT's escapes are undone.\n"
+    "What the lessons cannot say (several right answers, weights, matching, essays,\n"
+    "media, tolerances, an eleventh test question ...) is reported and left out.\n"
+    "\n"
+    "  --as KIND   pretest, posttest, sample or page\n"
+    "\n"
+    "Exit status: 0 every question converted, 1 some were reported, 2 the file cannot be\n"
+    "read or no question converts.\n";
 
 const char* const kReferenceHelp =
     "Usage: tessarin-lessons reference\n"
@@ -143,11 +171,30 @@ int RunBuildVerb(const Invocation& c) {
 }
 
 int RunCheckVerb(const Invocation& c) {
-  return tess::lessons::RunCheck(c.Args[0], c.Has("--strict"), c.Syntax, std::cout);
+  tess::lessons::CheckOptions o;
+  o.Strict = c.Has("--strict");
+  if (c.Has("--format")) {
+    const std::string& format = c.Options.at("--format");
+    if (format == "json") {
+      o.Format = tess::lessons::DiagnosticFormat::Json;
+    } else if (format != "gcc") {
+      return Usage("--format is gcc or json, not \"" + format + "\"", kCheckHelp);
+    }
+  }
+  return tess::lessons::RunCheck(c.Args[0], o, c.Syntax, std::cout, std::cerr);
 }
 
 int RunUnpackVerb(const Invocation& c) {
   return tess::lessons::RunUnpack(c.Args[0], c.Args[1], c.Has("--force"), c.Syntax, std::cerr);
+}
+
+int RunImportGiftVerb(const Invocation& c) {
+  std::string as = c.Has("--as") ? c.Options.at("--as") : "pretest";
+  auto kind = tess::lessons::ImportAsNamed(as);
+  if (!kind) {
+    return Usage("--as is pretest, posttest, sample or page, not \"" + as + "\"", kImportGiftHelp);
+  }
+  return tess::lessons::RunImportGift(c.Args[0], *kind, std::cout, std::cerr);
 }
 
 int RunPreviewVerb(const Invocation& c) {
@@ -171,8 +218,9 @@ struct Verb {
 const std::vector<Verb>& Verbs() {
   static const std::vector<Verb> verbs = {
       {"build", kBuildHelp, {"--reset-progress"}, 2, "folder", RunBuildVerb},
-      {"check", kCheckHelp, {"--strict"}, 1, "folder", RunCheckVerb},
+      {"check", kCheckHelp, {"--strict", "--format="}, 1, "folder", RunCheckVerb},
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
+      {"import-gift", kImportGiftHelp, {"--as="}, 1, "file", RunImportGiftVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
       {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
   };
@@ -192,8 +240,32 @@ std::string Count(size_t n, const char* word) {
 
 }  // namespace
 
+// The tool's own options, before the verb. Returns the exit status when the
+// tool should end at once; optind is left at the verb.
+std::optional<int> ParseToolOptions(int argc, char** argv) {
+  enum { kHelp = 256, kVersion };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
+  int option;
+  // "+": the verb and everything after it are the verb's.
+  while ((option = getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case 'h':
+      case kHelp: std::cout << kToolHelp; return 0;
+      case kVersion: std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n"; return 0;
+      default: return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
+    }
+  }
+  return std::nullopt;
+}
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = ParseToolOptions(argc, argv)) return *status;
+  std::vector<std::string> args(argv + optind, argv + argc);
   if (args.empty()) return Usage("no verb given", kToolHelp);
   std::string verb = args.front();
   args.erase(args.begin());

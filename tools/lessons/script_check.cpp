@@ -1,9 +1,11 @@
 #include "lessons/script_check.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 #include "lessons/source_file.h"
+#include "quiz/typed_question.h"
 #include "script/content_format.h"
 #include "script/interpreter.h"
 
@@ -115,6 +117,7 @@ class Checker {
   void CheckEscapes(size_t i, std::string_view text);
   void CheckLiteralTilde(size_t i, std::string_view text, const std::string& what);
   void CheckCut(size_t i, std::string_view text, size_t limit, const std::string& what);
+  void CheckAnswerForms(size_t i, std::string_view line);
 
   size_t Picture(size_t i, const CommandMatch& m, const std::string& name, int limit, int width);
 
@@ -334,7 +337,10 @@ size_t Checker::Command(size_t i) {
   for (size_t k = 0; k < candidates.size(); ++k) {
     forms += (k == 0 ? "" : " or ") + std::string("#") + candidates[k]->Form;
   }
-  Warn(i, Show(text) + " does not match " + forms);
+  bool blank = arguments.find(", ") != std::string_view::npos ||
+               arguments.find(" ,") != std::string_view::npos;
+  Warn(i, Show(text) + " does not match " + forms +
+              (blank ? " (a blank inside the field list: remove the blank after the comma)" : ""));
   for (const auto* form : candidates) {
     if (auto m = LooseMatch(*form, arguments)) return Dispatch(i, *m, true);
   }
@@ -377,6 +383,16 @@ void Checker::CheckFields(size_t i, const CommandMatch& m) {
   const std::string name = "#" + m.Form->Key;
   for (const auto& [field, text] : m.Fields) {
     const FieldInfo* info = FindField(field);
+    if (info && info->Kind == FieldKind::Rest) continue;
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+      bool leading = text.front() == ' ';
+      std::string where = !leading                                        ? "before the comma"
+                          : Text(i).find("," + text) != std::string::npos ? "after the comma"
+                                                                          : "before it";
+      Warn(i, name + ": " + field + " \"" + Show(text) + "\" holds a blank: remove the blank " +
+                  where + " (fields are separated by commas alone)");
+      continue;
+    }
     if (info && info->Kind != FieldKind::Number) continue;
     auto v = NumberValue(text);
     if (!v) {
@@ -438,6 +454,45 @@ void Checker::CheckCut(size_t i, std::string_view text, size_t limit, const std:
     Warn(i, what + " is " + Num(static_cast<long>(text.size())) +
                 " characters long: only the first " + Num(static_cast<long>(limit)) + " are kept");
   }
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// The exact decimal form of a fraction "[-]a/b", if it has one: "0.75" for
+// 3/4, "2" for 4/2; nullopt for 1/3 or for anything but a fraction.
+std::optional<std::string> DecimalForm(std::string_view entry) {
+  std::string s = Trim(entry);
+  bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.erase(0, 1);
+  size_t slash = s.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  std::string top = s.substr(0, slash), bottom = s.substr(slash + 1);
+  auto digits = [](const std::string& d) {
+    return !d.empty() && d.size() <= 6 &&
+           std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(top) || !digits(bottom)) return std::nullopt;
+  long a = std::stol(top), b = std::stol(bottom);
+  if (b == 0) return std::nullopt;
+  // Exact as a decimal when the bottom, in lowest terms, has no factor but 2 and 5.
+  long rest = b / std::gcd(a, b);
+  while (rest % 2 == 0) rest /= 2;
+  while (rest % 5 == 0) rest /= 5;
+  if (rest != 1) return std::nullopt;
+  int places = 0;
+  long scale = 1;
+  while ((a * scale) % b != 0) scale *= 10, ++places;
+  long scaled = a * scale / b;
+  std::string out = std::to_string(scaled / scale);
+  if (places > 0) {
+    std::string fraction = std::to_string(scaled % scale);
+    out += "." + std::string(static_cast<size_t>(places) - fraction.size(), '0') + fraction;
+  }
+  return (negative && a != 0 ? "-" : "") + out;
 }
 
 // The commands that read script lines after their own, by form key; the
@@ -625,6 +680,7 @@ size_t Checker::TypedQuestion(size_t i, const CommandMatch& m, const std::string
   }
   for (const auto& e : entries)
     CheckCut(accepted, e, 30, "the accepted answer \"" + Show(e) + "\"");
+  CheckAnswerForms(accepted, Text(accepted));
   return f.Next;
 }
 
@@ -673,7 +729,8 @@ size_t Checker::ChoiceQuestion(size_t i, const CommandMatch& m, const std::strin
   while (next < u_.Lines.size() && u_.Lines[next].Hint) ++next;
   std::string hint = m.Get("hint");
   if (next == f.Next && (hint.empty() || hint[0] != 'N')) {
-    Warn(i, name + ": the HINT button shows \"No hint for this question.\": add @hint lines after "
+    Warn(i, name +
+                ": the HINT button shows \"No hint for this question.\": add @hint lines after "
                 "the answers, or start the hint field with N for no button");
   }
   return next;
@@ -721,7 +778,8 @@ size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& nam
   int count = Value(m, "count"), mode = Value(m, "mode"), quiz = Value(m, "quiz");
   if (count < 1 || count > 10) Warn(i, name + ": count " + Num(count) + " is not 1 to 10");
   if (mode < 1 || mode > 3)
-    Warn(i, name + ": mode " + Num(mode) + " is not 1, 2 or 3: the exercise runs as mode 1 (practice, no score)");
+    Warn(i, name + ": mode " + Num(mode) +
+                " is not 1, 2 or 3: the exercise runs as mode 1 (practice, no score)");
   if (quiz < 1 || quiz > 6)
     Warn(i, name + ": quiz " + Num(quiz) + " is not 1 to 6: the score is not kept");
   Following f{i, name, i + 1};
@@ -749,6 +807,27 @@ size_t Checker::Matching(size_t i, const CommandMatch& m, const std::string& nam
     }
   }
   return f.Next;
+}
+
+// What a student is likely to type and the program would judge otherwise
+// than the author meant: a fraction's decimal form that is not accepted, and
+// answers so short that a slip of a key gives them.
+void Checker::CheckAnswerForms(size_t i, std::string_view line) {
+  std::vector<std::string> accepted = tess::SplitAcceptedAnswers(line);
+  bool allShort = !accepted.empty();
+  for (const auto& entry : accepted) {
+    allShort = allShort && Trim(entry).size() == 1;
+    auto decimal = DecimalForm(entry);
+    if (decimal && !AnswerMatches(*decimal, accepted)) {
+      Warn(i, "the accepted answer " + Show(Trim(entry)) + " is " + *decimal +
+                  " as a decimal, and that is marked wrong: list " + *decimal + " too");
+    }
+  }
+  if (allShort) {
+    Warn(i,
+         "every accepted answer on this line is one character long, an answer easily typed by "
+         "accident: ask for something longer");
+  }
 }
 
 void Checker::Effect(size_t i, const CommandMatch& m, const std::string& name) {
@@ -826,6 +905,8 @@ int VisibleLength(std::string_view line) {
   auto tildes = static_cast<int>(std::count(line.begin(), line.end(), '~'));
   return std::max(0, static_cast<int>(line.size()) - 2 * tildes);
 }
+
+std::optional<std::string> ExactDecimal(std::string_view fraction) { return DecimalForm(fraction); }
 
 std::optional<int> GuidedAnswerCount(std::string_view line) {
   if (line.size() < 3 || line.substr(0, 3) != "#QT") return std::nullopt;

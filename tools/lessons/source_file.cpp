@@ -30,14 +30,15 @@ char32_t CodePointAt(std::string_view s, size_t offset, bool& malformed) {
 std::string DescribeBadCharacter(std::string_view s, size_t offset) {
   bool malformed = false;
   char32_t cp = CodePointAt(s, offset, malformed);
-  if (malformed) return "bytes that are not valid UTF-8";
+  if (malformed) return "bytes that are not valid UTF-8 (save the file as UTF-8)";
   char hex[16];
   std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-  if (cp == U'\t') return std::string("a tab (") + hex + "); use blanks";
-  if (cp < 0x20 || cp == 0x7F) return std::string("the control character ") + hex;
+  const std::string noForm = " has no code-page-437 form";
+  if (cp == U'\t') return std::string("a tab (") + hex + ")" + noForm + ": use blanks instead";
+  if (cp < 0x20 || cp == 0x7F) return std::string("the control character ") + hex + noForm;
   std::string glyph;
   AppendUtf8(glyph, cp);
-  return "the character \"" + glyph + "\" (" + hex + ")";
+  return "the character \"" + glyph + "\" (" + hex + ")" + noForm;
 }
 
 // Code page 437 of line[start..]; reports every character without a form.
@@ -54,7 +55,7 @@ std::string Decode(std::string_view line, size_t start, const std::string& path,
     size_t offset = at + bad;
     reporter.Error(path, lineNumber,
                    "column " + std::to_string(ColumnOf(line, offset)) + ": " +
-                       DescribeBadCharacter(line, offset) + " has no code-page-437 form");
+                       DescribeBadCharacter(line, offset));
     out += '?';
     faulty = true;
     at = offset + 1;
@@ -101,18 +102,18 @@ std::optional<SourceFile> ReadSource(const std::filesystem::path& file, const st
                                      Reporter& reporter) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    reporter.Error(path, 1, "cannot be read: not a file");
+    reporter.Error(path, kWholeFile, "cannot be read: not a file");
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    reporter.Error(path, 1, std::string("cannot be read (") + std::strerror(errno) + ")");
+    reporter.Error(path, kWholeFile, std::string("cannot be read (") + std::strerror(errno) + ")");
     return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    reporter.Error(path, 1, "cannot be read");
+    reporter.Error(path, kWholeFile, "cannot be read");
     return std::nullopt;
   }
   return ParseSource(text.str(), path, reporter);

@@ -38,7 +38,7 @@ std::optional<std::vector<TextLine>> SplitText(std::string_view bytes, size_t st
   }
   if (!current.Text.empty()) {
     r.Error(
-        path, 1,
+        path, kWholeFile,
         "the script text ends inside a line (no line end after byte " + Num(current.Offset) + ")");
     return std::nullopt;
   }
@@ -115,7 +115,7 @@ std::optional<std::string> Guard(const std::string& path, Reporter& r, F body) {
   try {
     return body();
   } catch (const RuntimeError& e) {
-    r.Error(path, 1,
+    r.Error(path, kWholeFile,
             e.Number == kErrorReadPastEnd ? "the header is cut short (the file ends inside it)"
                                           : "a header count is over its limit");
     return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<std::string> UnpackCourse(std::string_view bytes, const std::strin
     for (size_t n = 0; n < index.SectionPos.size(); ++n) {
       auto i = at.Find(index.SectionPos[n]);
       if (!i) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "section " + Num(static_cast<long>(n)) + " starts at byte " +
                     Num(index.SectionPos[n]) + ", which is not the start of a script line");
         ok = false;
@@ -185,7 +185,7 @@ struct TopicUnpacker {
   std::map<size_t, HintRole> Roles;
 
   void Fail(const std::string& message) {
-    R.Error(Path, 1, message);
+    R.Error(Path, kWholeFile, message);
     Ok = false;
   }
   size_t Find(int32_t position, const std::string& what) {
@@ -366,13 +366,13 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       auto i = at.Find(index.Topics[t].TextPos);
       std::string what = "help topic " + Num(static_cast<long>(t + 1));
       if (!i) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 what + "'s page is at byte " + Num(index.Topics[t].TextPos) +
                     ", which is not the start of a line");
         return std::nullopt;
       }
       if (!first.empty() && *i <= first.back()) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 what + "'s page is not after the page of topic " + Num(static_cast<long>(t)));
         return std::nullopt;
       }
@@ -388,7 +388,7 @@ std::optional<std::string> UnpackHelp(std::string_view bytes, const std::string&
       size_t close = first[t];
       while (close < next && !closes((*lines)[close].Text)) ++close;
       if (close == next) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "the page of help topic " + Num(static_cast<long>(t + 1)) +
                     " has no closing ] line before the next page");
         return std::nullopt;
@@ -414,7 +414,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     int32_t blockPos = ReadInt32(read);
     constexpr int32_t kBlockPos = 8;
     if (blockPos != kBlockPos) {
-      r.Error(path, 1,
+      r.Error(path, kWholeFile,
               "the sample test block is at byte " + Num(blockPos) +
                   "; the compiler writes it at byte 8, before the questions");
       return std::nullopt;
@@ -428,7 +428,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
     for (int k = 1; k <= block.QuestionCount; ++k) {
       auto i = at.Find(block.QuestionPos[k]);
       if (!i || *i < last) {
-        r.Error(path, 1,
+        r.Error(path, kWholeFile,
                 "question " + Num(k) +
                     (i ? " comes before the question ahead of it"
                        : " is not at the start of a script line"));
@@ -459,7 +459,7 @@ std::optional<std::string> UnpackSampleTest(std::string_view bytes, const std::s
 std::optional<std::string> UnpackTopicNames(std::string_view bytes, const std::string& path,
                                             Reporter& r) {
   if (bytes.size() != static_cast<size_t>(kProgressFileSize)) {
-    r.Error(path, 1,
+    r.Error(path, kWholeFile,
             "a progress file is 234 bytes; this one is " + Num(static_cast<long>(bytes.size())));
     return std::nullopt;
   }

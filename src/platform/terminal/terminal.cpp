@@ -186,11 +186,11 @@ bool TerminalPlatform::Start(std::string& error, const Options& options) {
     Release();
     return false;
   }
-  mouse_ = !Cap("kmous").empty();
+  mouse_ = options.Mouse && !Cap("kmous").empty();
   ArmRestore(mouse_);
   SetUpInput();
   def_prog_mode();
-  SetUpScreen();
+  SetUpScreen(options.Mono);
   session.Host = this;
   WriteModes(true);
   AskForFullSize();

@@ -33,6 +33,8 @@ class TerminalPlatform : public Platform {
  public:
   struct Options {
     std::string AudioDevice = "default";  // empty: no sound
+    bool Mouse = true;   // false: no mouse driver, whatever the terminal offers
+    bool Mono = false;   // true: a monochrome display, whatever the terminal offers
   };
 
   ~TerminalPlatform() override;
@@ -71,7 +73,7 @@ class TerminalPlatform : public Platform {
 
   bool Start(std::string& error, const Options& options);
   void SetUpInput();
-  void SetUpScreen();
+  void SetUpScreen(bool mono);
   void OpenSpeaker(const Options& options);
   bool Held() const;
   void HandleSignals();

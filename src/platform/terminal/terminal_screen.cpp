@@ -46,9 +46,9 @@ std::array<std::string, 256> TerminalPlatform::GlyphBytes() const {
 
 // The colours the terminal can show, the display that writes to it, and the
 // first (blank) screen, which also takes the terminal to the program's modes.
-void TerminalPlatform::SetUpScreen() {
+void TerminalPlatform::SetUpScreen(bool mono) {
   const char* noColour = std::getenv("NO_COLOR");
-  bool colours = has_colors() && !(noColour && *noColour);
+  bool colours = !mono && has_colors() && !(noColour && *noColour);
   if (colours) start_color();
   palette_ = ChoosePalette(colours ? COLORS : 0, colours ? COLOR_PAIRS : 0, !colours);
   for (const ColourPair& p : PairsOf(palette_)) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "platform/cp437.h"
 
@@ -45,11 +45,13 @@ constexpr int64_t kMaxBusyMs = 50;
 bool CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
   if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out << bytes.str();
   out.close();
-  return in.eof() && !out.fail();
+  return !out.fail();
 }
 
 std::string StorePath(const std::string& name) { return std::string(kWebStoreDir) + "/" + name; }
@@ -181,8 +183,10 @@ void OpenWebStore() {
   CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
 }
 
-bool KeepProgressInWebStore(const std::string& name) {
-  if (!CopyFile(LessonsPath(name), StorePath(name))) return false;
+bool KeepProgressInWebStore(const std::string& path) {
+  // The program runs in the lessons folder: a bare name is a file there.
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (!CopyFile(path, StorePath(name))) return false;
   return tess_js_sync_store() != 0;
 }
 

@@ -177,7 +177,17 @@ Module.tessarin = (() => {
     }
   }
 
+  // Whether the program has read its input since the screen last changed:
+  // the moment a test may give it the next event, as the headless runner does.
+  let askedForInput = false;
+  const asked = (result) => { askedForInput = true; return result; };
+
   function present(cells, col, row, start, end, visible) {
+    const same = cursor.col === col && cursor.row === row && cursor.start === start &&
+                 cursor.end === end && cursor.visible === !!visible &&
+                 wanted.every((b, i) => b === cells[i]);
+    if (same) return;
+    askedForInput = false;
     wanted.set(cells);
     Object.assign(cursor, { col, row, start, end, visible: !!visible });
     redraw();
@@ -227,6 +237,7 @@ Module.tessarin = (() => {
       const done = () => { if (timer !== null) clearTimeout(timer); waiter = null; resolve(); };
       if (delay >= 0) timer = setTimeout(done, delay);
       waiter = untilInput ? done : null;
+      if (untilInput) asked();
       if (!untilInput && delay < 0) done();
     });
   }
@@ -337,12 +348,14 @@ Module.tessarin = (() => {
     startSound();
     queuePointer(1, b);
   });
-  window.addEventListener('pointerup', (e) => {
+  const release = (e) => {
     const b = buttonOf(e);
     if (!b || !(pointer.down & b)) return;
     pointer.down &= ~b;
     queuePointer(2, b);
-  });
+  };
+  window.addEventListener('pointerup', release);
+  window.addEventListener('pointercancel', release);   // a touch taken over by the browser
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   function packCell() { return (pointer.known ? 1 << 24 : 0) | (pointer.row << 16) | (pointer.col << 8); }
@@ -473,24 +486,33 @@ Module.tessarin = (() => {
 
   window.addEventListener('resize', fitToWindow);
   window.tessarinScreen = screen;
+  window.tessarinAskedForInput = () => askedForInput;
   fitToWindow();
   canvas.focus();
 
   return {
     setGlyphs, present, wait,
-    keyCount: () => keys.length,
-    takeKey: () => (keys.length ? keys.shift() : -1),
+    keyCount: () => asked(keys.length),
+    takeKey: () => asked(keys.length ? keys.shift() : -1),
     flushKeys: () => { keys.length = 0; },
     mouseState: () => {
       const buttons = (pointer.down | pointer.latched) & 3;
       pointer.latched = 0;
-      return packCell() | buttons;
+      return asked(packCell() | buttons);
     },
     pointerCell: packCell,
     takePresses: (b) => { const n = pointer.presses[b]; pointer.presses[b] = 0; return n; },
-    resetMouse: () => { pointer.latched = 0; pointer.presses = [0, 0, 0]; },
+    // Presses not yet taken are forgotten; where the pointer went is kept.
+    resetMouse: () => {
+      pointer.latched = 0;
+      pointer.presses = [0, 0, 0];
+      const moves = pointerEvents.filter((e) => e[0] === 0);
+      pointerEvents.length = 0;
+      pointerEvents.push(...moves);
+    },
     takePointer: () => {
       const e = pointerEvents.shift();
+      asked();
       return e ? e[0] | (e[1] << 2) | (e[2] << 8) | (e[3] << 16) : -1;
     },
     tone, openStore, syncStore, ended,
