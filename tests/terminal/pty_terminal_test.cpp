@@ -245,6 +245,17 @@ TEST(TerminalRestore, AfterQuit) {
   EXPECT_EQ(run.Stderr(), "");
 }
 
+TEST(TerminalRestore, AfterQuitWithTheCursorHidden) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Send("h");
+  ASSERT_TRUE(run.WaitReport("hidden"));
+  ASSERT_FALSE(run.Pty.CursorVisible());
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
 TEST(TerminalRestore, AfterARunTimeError) {
   ProbeRun run("screen");
   ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
