@@ -245,6 +245,17 @@ TEST(TerminalRestore, AfterQuit) {
   EXPECT_EQ(run.Stderr(), "");
 }
 
+TEST(TerminalRestore, AfterQuitWithTheCursorHidden) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Send("h");
+  ASSERT_TRUE(run.WaitReport("hidden"));
+  ASSERT_FALSE(run.Pty.CursorVisible());
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
 TEST(TerminalRestore, AfterARunTimeError) {
   ProbeRun run("screen");
   ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
@@ -493,16 +504,21 @@ TEST(TerminalResize, ASmallWindowAsksOnceToBeEightyByTwentyFive) {
 
 // Without an alternate screen the last screen would stay behind the shell's
 // prompt: quitting, and a fatal signal, leave the terminal cleared.
-class WithoutAlternateScreen : public ::testing::TestWithParam<const char*> {};
+struct PlainTerminal {
+  const char* Term;
+  Palette Shows;
+};
+
+class WithoutAlternateScreen : public ::testing::TestWithParam<PlainTerminal> {};
 
 TEST_P(WithoutAlternateScreen, QuitAndSignalsLeaveACleanScreen) {
   for (bool bySignal : {false, true}) {
     PtySession::Options options;
-    options.Env = {std::string("TERM=") + GetParam(), "LC_ALL=C.UTF-8"};
+    options.Env = {std::string("TERM=") + GetParam().Term, "LC_ALL=C.UTF-8"};
     ProbeRun run("screen", options);
     ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
     ASSERT_FALSE(run.Pty.AltScreen());
-    ASSERT_NE(run.Pty.RowText(2), std::string(80, ' '));  // the test screen shows
+    ASSERT_EQ(Differences(TestScreen(), run.Pty.Screen(), GetParam().Shows), "");
     if (bySignal) {
       run.Pty.Signal(SIGTERM);
       EXPECT_EQ(run.Pty.Wait(5000), 128 + SIGTERM);
@@ -513,13 +529,16 @@ TEST_P(WithoutAlternateScreen, QuitAndSignalsLeaveACleanScreen) {
     run.Pty.Pump(50);
     for (int row = 0; row < 25; ++row) {
       EXPECT_EQ(run.Pty.RowText(row), std::string(80, ' '))
-          << GetParam() << " row " << row << (bySignal ? " (signal)" : "");
+          << GetParam().Term << " row " << row << (bySignal ? " (signal)" : "");
     }
     EXPECT_EQ(run.Pty.SttyG(), run.SttyBefore);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAlternateScreen, ::testing::Values("linux", "vt100"));
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAlternateScreen,
+                         ::testing::Values(PlainTerminal{"linux", {ColourDepth::Eight, 0}},
+                                           PlainTerminal{"vt100", {ColourDepth::Mono, 1}}),
+                         [](const auto& param) { return std::string(param.param.Term); });
 
 TEST(TerminalStart, NotOnATerminalSaysSoAndFails) {
   std::string err = TempPath("stderr");

@@ -230,8 +230,10 @@ void TerminalPlatform::WriteModes(bool on) {
     cursorStyle_ = -1;
     cursorVisibility_ = -1;
   } else {
+    // The display shows and hides the cursor itself, so the terminal
+    // library does not know to show it again.
     if (mouse_) WriteAll(terminal::kMouseOff);
-    WriteAll(CursorStyle(0));
+    WriteAll(CursorStyle(0) + Cap("cnorm"));
   }
 }
 
