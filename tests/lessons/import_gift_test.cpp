@@ -340,6 +340,28 @@ TEST(GiftImport, ExitStatusOfTheTool) {
   EXPECT_TRUE(Has(bad.Err, "--as is pretest, posttest, sample or page, not \"quiz\"")) << bad.Err;
 }
 
+// The example of the authoring guide is what the tool does: its bank, the
+// source written and the report.
+TEST(GiftImport, TheGuidesExampleIsWhatTheToolWrites) {
+  std::string guide = ReadBytes(fs::path(TESSARIN_SOURCE_DIR) / "docs" / "authoring.md");
+  size_t section = guide.find("## 11. Questions from a GIFT question bank");
+  ASSERT_NE(section, std::string::npos);
+  std::vector<std::string> blocks;
+  for (size_t at = guide.find("```\n", section); at != std::string::npos && blocks.size() < 4;) {
+    size_t end = guide.find("```\n", at + 4);
+    if (end == std::string::npos) break;
+    blocks.push_back(guide.substr(at + 4, end - at - 4));
+    at = guide.find("```\n", end + 4);
+  }
+  ASSERT_EQ(blocks.size(), 4u);  // the command, the bank, the source, the report
+  fs::path dir = FreshFolder("guide");
+  WriteText(dir / "bank.gift", blocks[1]);
+  ToolRun r = RunIn(TESSARIN_LESSONS_TOOL, "import-gift bank.gift --as pretest", dir);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, blocks[2]);
+  EXPECT_EQ(r.Err, blocks[3]);
+}
+
 // A question bank with every kind of question; the test questions are
 // listed with their right answer, so that the play can check the marks.
 struct BankQuestion {
