@@ -198,7 +198,9 @@ TEST(GiftImport, TypedQuestionsOnAPage) {
       "::Q:: What is 3/4 + 0?{=3/4}\n\n"
       "Half as a decimal?{#0.5}\n\n"
       "Two plus two?{=four =4 #well done}\n\n"
-      "Exact?{#=12:0}\n",
+      "Exact?{#=12:0}\n\n"
+      "Bare?{#.25}\n\n"
+      "Below zero?{=-0.5}\n",
       ImportAs::Page);
   EXPECT_TRUE(i.Report.empty()) << i.Messages();
   EXPECT_TRUE(Has(i.Source, "@page Practice\n#EF\n")) << i.Source;
@@ -208,6 +210,8 @@ TEST(GiftImport, TypedQuestionsOnAPage) {
   EXPECT_TRUE(Has(i.Source, "The answer: four\nfour,4\n")) << i.Source;
   EXPECT_TRUE(Has(i.Source, "@-- feedback for \"4\": well done\n")) << i.Source;
   EXPECT_TRUE(Has(i.Source, "The answer: 12\n12\n")) << i.Source;
+  EXPECT_TRUE(Has(i.Source, "The answer: .25\n.25,0.25\n")) << i.Source;
+  EXPECT_TRUE(Has(i.Source, "The answer: -0.5\n-0.5,-.5\n")) << i.Source;
   EXPECT_EQ(i.Source.substr(i.Source.size() - 3), "#W\n");
 }
 
@@ -332,7 +336,8 @@ TEST(GiftImport, ExitStatusOfTheTool) {
   EXPECT_EQ(missing.Status, 2);
   EXPECT_TRUE(Has(missing.Err, "/nonexistent/bank.gift: error: cannot be read")) << missing.Err;
 
-  ToolRun folder = RunIn(TESSARIN_LESSONS_TOOL, "import-gift '" + FreshFolder("dir").string() + "'");
+  ToolRun folder =
+      RunIn(TESSARIN_LESSONS_TOOL, "import-gift '" + FreshFolder("dir").string() + "'");
   EXPECT_EQ(folder.Status, 2);
 
   ToolRun bad = ImportTool("Yes?{=yes ~no}\n", "--as quiz");
@@ -403,7 +408,8 @@ fs::path BuildWithImport(const std::string& preTest, const std::string& page) {
   ToolRun check = RunIn(TESSARIN_LESSONS_TOOL, "check '" + src.string() + "'");
   EXPECT_EQ(check.Status, 0) << check.Out;
   EXPECT_TRUE(Has(check.Out, ": no errors,")) << check.Out;
-  ToolRun build = RunIn(TESSARIN_LESSONS_TOOL, "build '" + src.string() + "' '" + out.string() + "'");
+  ToolRun build =
+      RunIn(TESSARIN_LESSONS_TOOL, "build '" + src.string() + "' '" + out.string() + "'");
   EXPECT_EQ(build.Status, 0) << build.Err;
   return out;
 }
