@@ -349,7 +349,7 @@ TEST(GiftImport, ExitStatusOfTheTool) {
 // source written and the report.
 TEST(GiftImport, TheGuidesExampleIsWhatTheToolWrites) {
   std::string guide = ReadBytes(fs::path(TESSARIN_SOURCE_DIR) / "docs" / "authoring.md");
-  size_t section = guide.find("## 11. Questions from a GIFT question bank");
+  size_t section = guide.find(". Questions from a GIFT question bank\n");
   ASSERT_NE(section, std::string::npos);
   std::vector<std::string> blocks;
   for (size_t at = guide.find("```\n", section); at != std::string::npos && blocks.size() < 4;) {
