@@ -178,12 +178,19 @@ void WebPlatform::RunProgram(const std::string& path, const std::vector<std::str
   tess_js_console(line.c_str());
 }
 
+namespace {
+bool storeOpen = false;
+}  // namespace
+
 void OpenWebStore() {
-  if (!tess_js_open_store(kWebStoreDir)) return;  // no storage: the supplied file is used
-  CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
+  storeOpen = tess_js_open_store(kWebStoreDir) != 0;
+  if (storeOpen) CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
 }
 
 bool KeepProgressInWebStore(const std::string& path) {
+  // A browser that keeps nothing for the page (the page has said so) still
+  // lets the pupil work and download the file; only a refused write fails.
+  if (!storeOpen) return true;
   // The program runs in the lessons folder: a bare name is a file there.
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (!CopyFile(path, StorePath(name))) return false;

@@ -408,19 +408,26 @@ Module.tessarin = (() => {
     });
   }
 
+  const NO_STORE = 'This browser keeps no files for this page: progress lasts until the page ' +
+                   'is closed. "Save progress file" keeps it on your computer.';
+
   function openStore(dir) {
     return new Promise((resolve) => {
+      const without = (err) => {
+        console.warn('TESSARIN: no browser storage', err);
+        say(NO_STORE);
+        resolve(0);
+      };
       try {
         FS.mkdir(dir);
         FS.mount(IDBFS, {}, dir);
       } catch (err) {
-        console.error('TESSARIN: no browser storage', err);
-        return resolve(0);
+        return without(err);
       }
       FS.syncfs(true, (err) => {
-        if (err) console.error('TESSARIN: the browser storage could not be read', err);
-        storeDir = err ? null : dir;
-        resolve(err ? 0 : 1);
+        if (err) return without(err);
+        storeDir = dir;
+        resolve(1);
       });
     });
   }
@@ -447,7 +454,7 @@ Module.tessarin = (() => {
       return say('"' + file.name + '" is not a progress file: it has ' + file.size +
                  ' bytes, a progress file has ' + PROGRESS_SIZE + '. Nothing was changed.');
     }
-    if (!storeDir) return say('This browser keeps no files for this page. Nothing was changed.');
+    if (!storeDir) return say(NO_STORE + ' Nothing was changed.');
     const bytes = new Uint8Array(await file.arrayBuffer());
     FS.writeFile(storeDir + '/' + PROGRESS, bytes);
     if (!await syncStore()) return say('The browser did not keep the progress file.');
