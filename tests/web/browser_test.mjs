@@ -195,6 +195,32 @@ async function checkIdle(page) {
   return busy * 1000;
 }
 
+// Browser keys and the key codes the program must see (a character, or 128
+// plus the scan code of an extended key).
+const KEY_CASES = [
+  [{ key: 'Enter' }, 13], [{ key: 'Escape' }, 27], [{ key: 'Backspace' }, 8], [{ key: 'Tab' }, 9],
+  [{ key: 'Tab', shiftKey: true }, 143], [{ key: 'a' }, 97], [{ key: 'A', shiftKey: true }, 65],
+  [{ key: '½' }, 171], [{ key: '€' }, null], [{ key: 'F1' }, 187], [{ key: 'F10' }, 196],
+  [{ key: 'F1', shiftKey: true }, 212], [{ key: 'F10', ctrlKey: true }, 231],
+  [{ key: 'F3', altKey: true }, 234], [{ key: 'F11' }, 139], [{ key: 'F12', altKey: true }, 146],
+  [{ key: 'ArrowUp' }, 200], [{ key: 'ArrowDown' }, 208], [{ key: 'ArrowLeft' }, 203],
+  [{ key: 'ArrowRight' }, 205], [{ key: 'Home' }, 199], [{ key: 'End' }, 207],
+  [{ key: 'PageUp' }, 201], [{ key: 'PageDown' }, 209], [{ key: 'Insert' }, 210],
+  [{ key: 'Delete' }, 211], [{ key: 'q', code: 'KeyQ', altKey: true }, 144],
+  [{ key: 'm', code: 'KeyM', altKey: true }, 178], [{ key: 'c', ctrlKey: true }, 3],
+  [{ key: 'Shift', shiftKey: true }, null],
+];
+
+async function checkKeys(page) {
+  const wrong = [];
+  for (const [init, want] of KEY_CASES) {
+    const got = await page.evaluate((i) => window.tessarinKeystroke(i), init);
+    const code = got === null ? null : got[0] || (got[1] <= 127 ? 128 + got[1] : got[1] + 6);
+    if (code !== want) wrong.push(`${JSON.stringify(init)}: ${code}, not ${want}`);
+  }
+  check(wrong.length === 0, 'keys mapped wrongly:\n' + wrong.join('\n'));
+}
+
 // The page is these four files, within a mebibyte when each is compressed.
 function checkSite(site) {
   const files = fs.readdirSync(site).sort();
@@ -232,6 +258,8 @@ async function main() {
     await page.setViewport({ width: 1000, height: 720 });
     await page.goto(url, { waitUntil: 'load' });
     await page.focus('#screen');
+    await page.waitForFunction(() => window.tessarinAskedForInput(), { timeout: STEP_TIMEOUT_MS });
+    await checkKeys(page);
 
     for (let i = 0; i < events.length; ++i) {
       await awaitScreen(page, runner.screens[i], `before event ${i + 1} (${JSON.stringify(events[i])})`);

@@ -283,8 +283,11 @@ Module.tessarin = (() => {
     if (e.ctrlKey && !altGraph) {
       return /^[a-z]$/i.test(e.key) ? [e.key.toUpperCase().charCodeAt(0) - 64, 0] : null;
     }
-    if (e.key.length === 1 || Array.from(e.key).length === 1) {
-      const code = typed.get(e.key);
+    if (Array.from(e.key).length === 1) {
+      // Printable ASCII stands for itself, even before the program has given
+      // its character set.
+      const ascii = e.key.charCodeAt(0);
+      const code = ascii >= 32 && ascii < 127 ? ascii : typed.get(e.key);
       return code ? [code, 0] : null;
     }
     return null;
@@ -494,6 +497,8 @@ Module.tessarin = (() => {
   window.addEventListener('resize', fitToWindow);
   window.tessarinScreen = screen;
   window.tessarinAskedForInput = () => askedForInput;
+  // The keystroke a keydown with these fields gives, for tests.
+  window.tessarinKeystroke = (init) => keystroke(new KeyboardEvent('keydown', init));
   fitToWindow();
   canvas.focus();
 
