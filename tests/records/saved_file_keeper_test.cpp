@@ -69,7 +69,7 @@ TEST_F(SavedFileKeeperTest, SaveFailsWhenTheHostCannotKeepTheFile) {
   }
   EXPECT_EQ(error, kErrorWriteFailed);
 
-  SetSavedFileKeeper(nullptr);   // without a keeper the file system is enough
+  SetSavedFileKeeper(nullptr);  // without a keeper the file system is enough
   EXPECT_NO_THROW(SaveProgress());
 }
 
