@@ -41,8 +41,10 @@ function parseScript(text) {
     if (verb === 'key') events.push({ key: rest[0] });
     else if (verb === 'text') {
       for (const ch of line.slice(5)) events.push({ key: ch === ' ' ? 'Space' : ch });
-    } else if (verb === 'click') events.push({ click: [+rest[0], +rest[1]] });
-    else throw new Error('the browser test does not play "' + line + '"');
+    } else if (verb === 'click') {
+      // A click whose comment starts with "tap" is a finger's tap in the browser.
+      events.push({ click: [+rest[0], +rest[1]], tap: /#\s*tap\b/.test(raw) });
+    } else throw new Error('the browser test does not play "' + line + '"');
   }
   return events;
 }
@@ -158,7 +160,9 @@ async function play(page, event) {
   // The centre of the cell, in the page's own pixels.
   const box = await (await page.$('#screen')).boundingBox();
   const [col, row] = event.click;
-  await page.mouse.click(box.x + (col - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+  const x = box.x + (col - 0.5) * box.width / 80, y = box.y + (row - 0.5) * box.height / 25;
+  if (event.tap) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
 
 async function download(browser, page, dir) {
@@ -255,7 +259,7 @@ async function main() {
     const page = await browser.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.setViewport({ width: 1000, height: 720 });
+    await page.setViewport({ width: 1000, height: 720, hasTouch: true });
     await page.goto(url, { waitUntil: 'load' });
     await page.focus('#screen');
     await page.waitForFunction(() => window.tessarinAskedForInput(), { timeout: STEP_TIMEOUT_MS });
