@@ -49,6 +49,7 @@ Module.tessarin = (() => {
     canvas.height = cellH * ROWS;
     canvas.style.width = (canvas.width / dpr) + 'px';
     canvas.style.height = (canvas.height / dpr) + 'px';
+    shadePatterns.clear();
     drawn.fill(0xff);
     drawnCursor = -1;
     redraw();
@@ -87,13 +88,30 @@ Module.tessarin = (() => {
     vertical(d, y + cellH - t, -1, l, r, u ? 0 : acrossV);
   }
 
+  // The shades are dot patterns in the foreground over the background, dots
+  // of whole device pixels that grow with the cells.
+  const shadePatterns = new Map();
+  function shadePattern(code, fg) {
+    const dot = Math.max(1, Math.round(cellW / 9));
+    const key = code + fg + dot;
+    if (!shadePatterns.has(key)) {
+      const tile = document.createElement('canvas');
+      tile.width = tile.height = 2 * dot;
+      const t = tile.getContext('2d');
+      t.fillStyle = fg;
+      const on = { 176: [[0, 0]], 177: [[0, 0], [1, 1]], 178: [[0, 0], [1, 0], [0, 1]] }[code];
+      for (const p of on) t.fillRect(p[0] * dot, p[1] * dot, dot, dot);
+      shadePatterns.set(key, ctx.createPattern(tile, 'repeat'));
+    }
+    return shadePatterns.get(key);
+  }
+
   function drawBlock(code, x, y, fg) {
     ctx.fillStyle = fg;
     const halfW = Math.floor(cellW / 2), halfH = Math.floor(cellH / 2);
-    if (code <= 178) {            // light, medium and dark shade
-      ctx.globalAlpha = (code - 175) / 4;
+    if (code <= 178) {
+      ctx.fillStyle = shadePattern(code, fg);
       ctx.fillRect(x, y, cellW, cellH);
-      ctx.globalAlpha = 1;
     } else if (code === 219) ctx.fillRect(x, y, cellW, cellH);
     else if (code === 220) ctx.fillRect(x, y + halfH, cellW, cellH - halfH);
     else if (code === 221) ctx.fillRect(x, y, halfW, cellH);
