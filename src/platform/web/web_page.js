@@ -56,11 +56,11 @@ Module.tessarin = (() => {
   }
 
   function drawBox(code, x, y, fg) {
-    const spec = BOX[code - 179];
+    const arms = BOX[code - 179];
     const t = Math.max(1, Math.round(cellH / 16));         // line thickness
     const g = Math.max(t + 1, Math.round(cellW / 4));      // half the double lines' gap
     const cx = x + Math.floor(cellW / 2), cy = y + Math.floor(cellH / 2);
-    const [u, d, l, r] = [...spec].map(Number);
+    const [u, d, l, r] = [...arms].map(Number);
     ctx.fillStyle = fg;
     const h = (x1, x2, yy) => ctx.fillRect(Math.min(x1, x2), yy, Math.abs(x2 - x1) + t, t);
     const v = (xx, y1, y2) => ctx.fillRect(xx, Math.min(y1, y2), t, Math.abs(y2 - y1) + t);
