@@ -263,6 +263,8 @@ TEST(CommandLineTest, EveryProgramTakesHelpVersionAndRefusesUnknownOptions) {
       {TESSARIN_TUTOR, "tessarin", 2},
       {TESSARIN_HEADLESS, "tessarin-headless", 64},
       {TESSARIN_LESSONS_TOOL, "tessarin-lessons", 2},
+      {TESSARIN_REPORT, "tessarin-report", 2},
+      {TESSARIN_STAMP, "tessarin-stamp", 2},
   };
   fs::path dir = FreshDirectory("cli");
   for (const Program& p : programs) {
