@@ -11,23 +11,25 @@ all: build
 deps:
 	@scripts/ensure-deps.sh
 
+# One build serves both: AddressSanitizer and UndefinedBehaviorSanitizer on,
+# not optimised (the quickest to compile), so that every test runs under the
+# sanitizers and the project is compiled once.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The terminal library keeps some memory to the end; that is no fault of ours.
 run: build
-	@cd $(BUILD)/lessons && ../tessarin
+	@cd $(BUILD)/lessons && ASAN_OPTIONS=detect_leaks=0 ../tessarin
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan-test: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ctest --output-on-failure -j $(JOBS)
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer: the test
+# build is that build.
+asan-test: test
 
 # The fuzz targets, with clang's libFuzzer, every library instrumented, e.g.
 #   cd build-fuzz/fuzz && ./fuzz_script -max_total_time=600 NEW_DIR ../../fuzz/corpus/fuzz_script
@@ -56,15 +58,19 @@ web-test: web build
 	@scripts/ensure-deps.sh web-test
 	@cd $(BUILD) && ctest --output-on-failure -R web_
 
-# Installs the programs, lessons, manual pages and desktop entry under PREFIX
-# (stripped; the tutor's check value is written again after the strip).
-PREFIX ?= /usr/local
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+# Installs the programs, lessons, manual pages and desktop entry under PREFIX,
+# from a release build of the programs alone (no sanitizers, no tests) in
+# build-release/; stripped, the tutor's check value written again after the strip.
+PREFIX  ?= /usr/local
+RELEASE ?= build-release
+install: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
 
 # The Debian package, built without the tests: build-deb/tessarin_*.deb
 package:
 	@scripts/build-deb.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web build-wasm build-deb
+	rm -rf $(BUILD) build-release build-asan build-fuzz build-web build-wasm build-deb

@@ -96,9 +96,20 @@ std::string EventBytes(const std::vector<std::string_view>& events) {
   return bytes;
 }
 
+// In memory where the system has such a folder: the program flushes the
+// progress file to the disk after every save, which would otherwise cost
+// more than the run itself.
+std::filesystem::path ScratchParent() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  return std::filesystem::temp_directory_path();
+}
+
 void EnterScratchDirectory() {
   if (!ScratchDirectory().empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "tess-fuzz-XXXXXX").string();
+  std::string pattern = (ScratchParent() / "tess-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   std::filesystem::current_path(pattern);
   ScratchDirectory() = pattern;

@@ -37,8 +37,9 @@ std::string EventBytes(const std::vector<std::string_view>& events);
 // A few keys that walk through most screens: for targets whose input is a file.
 extern const std::string_view kWalkingKeys;
 
-// The first call makes a fresh folder under the temporary folder the current
-// directory for the rest of the process, removed at exit.
+// The first call makes a fresh folder (in /dev/shm where there is one, else
+// the temporary folder) the current directory for the rest of the process,
+// removed at exit.
 void EnterScratchDirectory();
 void WriteFile(const char* name, std::string_view bytes);
 // tessarin.dat with three topics in their initial state.

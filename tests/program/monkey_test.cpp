@@ -3,6 +3,9 @@
 #include "monkey.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -14,11 +17,22 @@ namespace {
 constexpr int kShards = 10;
 constexpr int kRunsPerShard = 24;
 
-RunSetup SuiteSetup(const std::string& shard) {
+// In memory where the system has such a folder: every save of the progress
+// file is flushed to the disk, which would cost more than the run itself.
+std::filesystem::path Scratch(int shard) {
+  if (access("/dev/shm", W_OK) != 0) return testing::FreshDirectory("shard");
+  auto dir = std::filesystem::path("/dev/shm") /
+             ("tessarin-monkey-" + std::to_string(getpid()) + "-" + std::to_string(shard));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+RunSetup SuiteSetup(int shard) {
   RunSetup setup;
   setup.Headless = TESSARIN_HEADLESS;
   setup.Lessons = TESSARIN_BUILT_LESSONS;
-  setup.Scratch = testing::FreshDirectory(shard);
+  setup.Scratch = Scratch(shard);
   setup.Events = 60;
   static const bool absolute = RunnerHasAbsoluteMouse(TESSARIN_HEADLESS);
   setup.AbsoluteMouse = absolute;
@@ -28,7 +42,7 @@ RunSetup SuiteSetup(const std::string& shard) {
 class Monkey : public ::testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomEventsOnTheBundledLessonsEndCleanly) {
-  RunSetup setup = SuiteSetup("shard");
+  RunSetup setup = SuiteSetup(GetParam());
   for (int run = 0; run < kRunsPerShard; ++run) {
     auto seed = static_cast<uint32_t>(GetParam() * kRunsPerShard + run + 1);
     Outcome outcome = PlayOnce(setup, seed);
@@ -36,7 +50,7 @@ TEST_P(Monkey, RandomEventsOnTheBundledLessonsEndCleanly) {
                                    << "), status " << outcome.Status << "\n"
                                    << outcome.Output.substr(0, 4000);
   }
-  std::filesystem::remove_all(setup.Scratch);
+  if (!HasFailure()) std::filesystem::remove_all(setup.Scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Range(0, kShards));
