@@ -50,8 +50,9 @@ struct Shown {
 
 // Starts the tutor with the options and looks at its first screens.
 Shown StartWith(const fs::path& lessons, std::vector<std::string> options) {
-  std::vector<std::string> argv = {TESSARIN_TERMINAL, "--silent", "--data-dir", lessons.string(),
-                                   "--progress", (lessons / "tessarin.dat").string()};
+  std::vector<std::string> argv = {TESSARIN_TERMINAL, "--silent",
+                                   "--data-dir",      lessons.string(),
+                                   "--progress",      (lessons / "tessarin.dat").string()};
   argv.insert(argv.end(), options.begin(), options.end());
   PtySession s;
   Shown shown;

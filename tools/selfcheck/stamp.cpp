@@ -54,11 +54,17 @@ int main(int argc, char** argv) {
   int option;
   while ((option = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
     switch (option) {
-      case kVerify: verify = true; break;
+      case kVerify:
+        verify = true;
+        break;
       case 'h':
-      case kHelp: return Usage(std::cout, 0);
-      case kVersion: std::cout << "tessarin-stamp " << TESSARIN_VERSION << "\n"; return 0;
-      default: return Usage(std::cerr, 2);
+      case kHelp:
+        return Usage(std::cout, 0);
+      case kVersion:
+        std::cout << "tessarin-stamp " << TESSARIN_VERSION << "\n";
+        return 0;
+      default:
+        return Usage(std::cerr, 2);
     }
   }
   if (argc - optind != 1) return Usage(std::cerr, 2);
