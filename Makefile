@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test asan-test fuzz clean web web-serve web-test
+.PHONY: all deps configure build run test asan-test fuzz install package clean web web-serve web-test
 
 all: build
 
@@ -58,5 +58,19 @@ web-test: web build
 	@scripts/ensure-deps.sh web-test
 	@cd $(BUILD) && ctest --output-on-failure -R web_
 
+# Installs the programs, lessons, manual pages and desktop entry under PREFIX,
+# from a release build of the programs alone (no sanitizers, no tests) in
+# build-release/; stripped, the tutor's check value written again after the strip.
+PREFIX  ?= /usr/local
+RELEASE ?= build-release
+install: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+# The Debian package, built without the tests: build-deb/tessarin_*.deb
+package:
+	@scripts/build-deb.sh
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web build-wasm
+	rm -rf $(BUILD) build-release build-asan build-fuzz build-web build-wasm build-deb

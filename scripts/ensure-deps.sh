@@ -7,10 +7,12 @@
 #   scripts/ensure-deps.sh web        and emscripten, for `make web`
 #   scripts/ensure-deps.sh web-test   and Chromium and the browser test's npm
 #                                     packages (tests/web), for the browser test
+#   scripts/ensure-deps.sh package    and what the Debian package's build and
+#                                     check need (scripts/build-deb.sh, check-deb.sh)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libvterm-dev tmux vim)
+          libgtest-dev libgmock-dev libvterm-dev tmux vim mandoc)
 mode="${1:-}"
 case "$mode" in
   "") ;;
@@ -22,7 +24,8 @@ case "$mode" in
     command -v python3 >/dev/null 2>&1 || packages+=(python3)
     command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
     ;;
-  *) echo "usage: $0 [web|web-test]" >&2; exit 64 ;;
+  package) packages+=(dpkg-dev fakeroot file lintian) ;;
+  *) echo "usage: $0 [web|web-test|package]" >&2; exit 64 ;;
 esac
 
 # The browser test's packages, pinned by tests/web/package-lock.json; the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "widgets/key_sets.h"
+#include "widgets/text_window.h"
 #include "records/progress_file.h"
 #include "progress/menu_page.h"
 #include "progress/report_card.h"
@@ -89,14 +90,14 @@ bool IsUncompleted(int t) {
 
 void ShowTutorRules() {
   MenuPageBackground(kTutorTitle);
-  OpenWindow(5, 6, 75, 18, 0, 3, 2);
-  PutText(7, 8, 0, 3, "The ELECTRONIC TUTOR is an Artificial Intelligence unit which ");
-  PutText(7, 9, 0, 3, "selects the Topics to be studied, based on a set of Rules.");
-  PutText(7, 11, 0, 3, "It will always select the earliest uncompleted Topic.  A Topic");
-  PutText(7, 12, 0, 3, "is uncompleted if the Pre-test score is 0 OR the Tutorial has");
-  PutText(7, 13, 0, 3, "not been fully taken OR the Post Test score is less than 80%.");
-  PutText(7, 15, 0, 3, "The ELECTRONIC TUTOR will not allow you to move to the next Topic");
-  PutText(7, 16, 0, 3, "until the preceding one has been fully completed.");
+  OpenTextWindow(5, 6, 75, 18, 0, 3, 7,
+                 {{8, "The ELECTRONIC TUTOR is an Artificial Intelligence unit which "},
+                  {9, "selects the Topics to be studied, based on a set of Rules."},
+                  {11, "It will always select the earliest uncompleted Topic.  A Topic"},
+                  {12, "is uncompleted if the Pre-test score is 0 OR the Tutorial has"},
+                  {13, "not been fully taken OR the Post Test score is less than 80%."},
+                  {15, "The ELECTRONIC TUTOR will not allow you to move to the next Topic"},
+                  {16, "until the preceding one has been fully completed."}});
   TimedWait(30000);
   CloseWindow();
 }

@@ -3,6 +3,7 @@
 #include "widgets/pick_list.h"
 #include "records/progress_file.h"
 #include "records/answer_marks.h"
+#include "quiz/matching.h"
 #include "quiz/quiz_command.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
@@ -21,6 +22,7 @@ void ResetProgramState() {
   ResetScriptState();
   ProgressTable = ProgressTableRecord{};
   ResetAnswerMarks();
+  ResultComments = ResultCommentLines{};
   ResetHelpIndex();
   InitPickList();
   InitMenus();

@@ -5,9 +5,9 @@
 namespace tess {
 
 // Needs the toolkit bound to its host (InitToolkit). Sets the script engine's
-// start values, empties the progress table and the help index, sets the
-// pick-list defaults, fills in the menus and binds the shell's script
-// commands (#W).
+// start values, empties the progress table, the answer marks, the exercise
+// comments and the help index, sets the pick-list defaults, fills in the
+// menus and binds the question command (#Q) and the shell's own (#W).
 void ResetProgramState();
 
 // Binds the script commands whose handlers live in the shell.

@@ -1,14 +1,13 @@
 #include "shell/startup.h"
 
-#include "widgets/pick_list.h"
 #include "records/progress_file.h"
 #include "screen/screen.h"
-#include "script/interpreter.h"
 #include "script/layout.h"
 #include "shell/menu_tree.h"
 #include "shell/program_state.h"
 #include "shell/self_check.h"
 #include "shell/title_screens.h"
+#include "widgets/text_window.h"
 
 namespace tess {
 namespace {
@@ -19,22 +18,19 @@ constexpr int kLogoWaitMs = 10000;
 }  // namespace
 
 void ShowMouseNotice() {
-  OpenWindow(18, 8, 62, 16, 0, 3, 2);
-  PutText(20, 10, 0, 3, "  TESSARIN offers full MOUSE support.");
-  PutText(20, 12, 0, 3, "If you want to use a MOUSE, please load");
-  PutText(20, 14, 0, 3, "  the driver before running TESSARIN.");
+  OpenTextWindow(18, 8, 62, 16, 0, 3, 20,
+                 {{10, "  TESSARIN offers full MOUSE support."},
+                  {12, "If you want to use a MOUSE, please load"},
+                  {14, "  the driver before running TESSARIN."}});
   TimedWait(kMouseNoticeWaitMs);
   CloseWindow();
 }
 
 int RunTutor(const std::optional<std::string>& programPath) {
-  InitPickList();
-  BindShellCommands();
   if (programPath) RunSelfCheck(ProgramFilePath(*programPath));
   CursorOff();
   ClearScreen();
-  InitMenus();
-  ResetScriptState();
+  ResetProgramState();
   if (!MousePresent()) ShowMouseNotice();
   ClearScreen();
   ShowLogoScreen();

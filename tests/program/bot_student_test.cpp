@@ -48,9 +48,13 @@ struct Expectation {
   int PageNumber = 0;
 };
 
-// The near miss of a typed answer: the right number with one more digit, so
-// that only matching whole numbers can tell it from the right one.
-std::string NearMiss(const std::string& answer) { return answer + "1"; }
+// The near miss of the k-th typed answer, so that only matching whole numbers
+// can tell it from the right one: in turn the right number with one more
+// digit, and the right number with the other sign.
+std::string NearMiss(const std::string& answer, int k) {
+  if (k % 2 == 0) return answer + "1";
+  return answer[0] == '-' ? answer.substr(1) : "-" + answer;
+}
 
 // The keys of one play of the whole course, and what its snaps must show.
 class Student {
@@ -151,8 +155,12 @@ class Student {
         ++i;
       } else if (StartsWith(line, "#QQ,")) {
         size_t n = static_cast<size_t>(std::stoi(f.at(2)));
-        std::string answer = SplitFields(lines.at(i + n + 2)).at(0);
-        keys_ += "text " + (nearMisses_ ? NearMiss(answer) : answer) + "\n";
+        const std::string& accepted = lines.at(i + n + 2);
+        // A wrong line count would make a command the accepted answers.
+        EXPECT_FALSE(StartsWith(accepted, "#") || StartsWith(lines.at(i + n + 1), "#"))
+            << "topic " << t << " page " << page << ": " << line << " runs into " << accepted;
+        std::string answer = SplitFields(accepted).at(0);
+        keys_ += "text " + (nearMisses_ ? NearMiss(answer, typed_++) : answer) + "\n";
         Key("Enter");
         Snap({nearMisses_ ? Expectation::TypedWrong : Expectation::TypedRight,
               lines.at(i + 1) + " " + lines.at(i + 2), t, page});
@@ -299,6 +307,7 @@ class Student {
   std::vector<Expectation> expected_;
   std::set<std::string> visited_;
   std::string pendingText_;  // a branch target's first text, checked at its first wait
+  int typed_ = 0;            // typed questions answered so far
 };
 
 // The tones of a run, each counted in the stretch of output before a printed
@@ -433,6 +442,21 @@ TEST_F(BotStudentTest, PlaysTheWholeCourseWithFullScores) {
     for (size_t p = 1; p <= pages; ++p)
       EXPECT_TRUE(shownPages_.count({t, static_cast<int>(p)})) << "topic " << t << " page " << p;
   }
+}
+
+// The second pass: every typed question answered with a near miss (one more
+// digit, or the other sign) is marked wrong, and the play goes on to the same full
+// scores elsewhere.
+TEST_F(BotStudentTest, NearMissesOfTypedAnswersAreMarkedWrong) {
+  Student s(course_, true);
+  s.PlayCourse(built_);
+  fs::path dir = s.FreshCopy("near-misses");
+  RunResult r = RunHeadless(dir, s.Keys(), {"--tones"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  CheckSnaps(s, r);
+  int typed = 0;
+  for (const Expectation& e : s.Expectations()) typed += e.What == Expectation::TypedWrong;
+  EXPECT_GE(typed, 3 * 5);  // every topic has at least five typed questions
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The question commands' fixture: a headless host that keeps every screen it
-// is shown (the feedback of a question lasts only while its sound plays), the
-// script engine at its start values with #Q bound, and a scratch directory.
+// The question commands' fixture: the program fixture on a host that keeps
+// every screen it is shown (the feedback of a question lasts only while its
+// sound plays), with the matching exercise's own random source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,27 +15,18 @@
 #include "quiz/matching.h"
 #include "quiz/quiz_command.h"
 #include "screen/screen.h"
-#include "screen_fixture.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
 #include "script_test_support.h"
+#include "support/program_fixture.h"
+#include "support/screen_reading.h"
 
 namespace tess::testing {
 
-class QuizTest : public ::testing::Test {
+class QuizTest : public ProgramFixture<RecordingHost> {
  protected:
-  QuizTest() {
-    InitToolkit(host_);
-    ResetScriptState();
-    ProgressTable = ProgressTableRecord{};
-    ResetAnswerMarks();
-    BindQuizCommand();
-    SetMatchingRandom({});
-  }
-  ~QuizTest() override {
-    CloseScriptFile();
-    SetMatchingRandom({});
-  }
+  QuizTest() { SetMatchingRandom({}); }
+  ~QuizTest() override { SetMatchingRandom({}); }
 
   void Keys(std::string_view script) { host_.AddScript(script); }
 
@@ -86,9 +77,6 @@ class QuizTest : public ::testing::Test {
         host_.Tones().begin(), host_.Tones().end(),
         [](const ToneRecord& t) { return t.Hz >= 300 && t.Hz < 500 && t.LengthMs == 80; }));
   }
-
-  ScratchDirectory dir_;
-  RecordingHost host_;
 };
 
 // n presses of Space and then Enter: choose item n + 1 from item 1.

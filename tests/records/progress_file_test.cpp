@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/runtime_error.h"
+#include "support/error_of.h"
+#include "support/scratch_directory.h"
 
 namespace tess {
 namespace {
@@ -36,30 +38,14 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return s;
 }
 
-int ErrorOf(void (*operation)()) {
-  try {
-    operation();
-  } catch (const RuntimeError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using testing::ErrorOf;
+using testing::ScratchDirectory;
 
 class ProgressFileTest : public ::testing::Test {
  protected:
-  ProgressFileTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tess-progress-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ProgressTable = ProgressTableRecord{};
-  }
-  ~ProgressFileTest() override {
-    SetSaveFaultHook(nullptr);
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
+  // The records alone: no toolkit, so only the table is reset.
+  ProgressFileTest() { ProgressTable = ProgressTableRecord{}; }
+  ~ProgressFileTest() override { SetSaveFaultHook(nullptr); }
   static std::string Names() {
     std::string bytes;
     for (const char* name :
@@ -77,7 +63,8 @@ class ProgressFileTest : public ::testing::Test {
     return count == 1;
   }
 
-  std::filesystem::path dir_, previous_;
+  ScratchDirectory scratch_;
+  std::filesystem::path dir_{scratch_.Path()};
 };
 
 TEST_F(ProgressFileTest, LoadThenSaveReproducesEveryByte) {

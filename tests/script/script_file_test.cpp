@@ -7,18 +7,10 @@
 #include "platform/runtime_error.h"
 #include "script/interpreter.h"
 #include "script_test_support.h"
+#include "support/error_of.h"
 
 namespace tess::testing {
 namespace {
-
-int ErrorOf(void (*operation)()) {
-  try {
-    operation();
-  } catch (const RuntimeError& e) {
-    return e.Number;
-  }
-  return 0;
-}
 
 class LineReaderTest : public ScriptTest {
  protected:

@@ -1,11 +1,5 @@
 #include "script_test_support.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -16,32 +10,6 @@
 #include "script/script_file.h"
 
 namespace tess::testing {
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tess-script-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
 
 std::string Cp(std::string_view utf8) {
   auto converted = Utf8ToCp437(utf8);
@@ -108,16 +76,9 @@ HeadlessPlatform::Options ScriptTest::HostOptions() {
   return o;
 }
 
-ScriptTest::ScriptTest() : host_(HostOptions()) {
-  InitToolkit(host_);
-  ResetScriptState();
-  ProgressTable = ProgressTableRecord{};
-}
+ScriptTest::ScriptTest() : ProgramFixture(HostOptions()) {}
 
-ScriptTest::~ScriptTest() {
-  CloseScriptFile();
-  SetSaveFaultHook(nullptr);
-}
+ScriptTest::~ScriptTest() { SetSaveFaultHook(nullptr); }
 
 void ScriptTest::PlaySection(const std::vector<std::string>& lines) {
   WriteCourseFile({{"#X"}, lines});

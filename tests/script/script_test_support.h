@@ -1,6 +1,6 @@
-// Shared fixture of the script engine's tests: a headless host bound to the
-// toolkit, the engine at its start values, and a scratch directory that is the
-// current directory while a test runs (the program takes every file from there).
+// Shared fixture of the script engine's tests: the program fixture on a plain
+// headless host that records #U instead of running it, and writers of the
+// content files the engine reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,25 +12,10 @@
 
 #include "platform/headless/headless.h"
 #include "script/content_format.h"
+#include "support/program_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace tess::testing {
-
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
-
-void WriteFile(const std::string& name, std::string_view bytes);
-std::string ReadFileBytes(const std::string& name);
-bool FileExists(const std::string& name);
 
 // Code page 437 from UTF-8, for lines that hold box or block characters.
 std::string Cp(std::string_view utf8);
@@ -58,7 +43,7 @@ std::string ScreenText(int col, int row, int length);
 uint8_t AttrAt(int col, int row);
 uint8_t Attr(int fg, int bg);
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public ProgramFixture<HeadlessPlatform> {
  protected:
   ScriptTest();
   ~ScriptTest() override;
@@ -69,8 +54,6 @@ class ScriptTest : public ::testing::Test {
   void Interpret(std::string_view line);
 
   static HeadlessPlatform::Options HostOptions();
-  ScratchDirectory dir_;
-  HeadlessPlatform host_;
 };
 
 }  // namespace tess::testing

@@ -4,7 +4,9 @@
 
 #include "platform/runtime_error.h"
 #include "widgets/pick_list.h"
+#include "records/answer_marks.h"
 #include "records/progress_file.h"
+#include "quiz/matching.h"
 #include "script/interpreter.h"
 #include "script/layout.h"
 #include "shell/help_viewer.h"
@@ -132,6 +134,8 @@ TEST_F(StartupTest, ResetProgramStateUndoesARun) {
   MainMenu.Items[1] = "changed";
   ProgressTable[1].PreTestScore = 9;
   HelpTopicCount = 4;
+  AnswerMarks[1] = 'T';
+  ResultComments[1] = "an old comment";
   ResetProgramState();
   EXPECT_FALSE(DisplayState.SlowType);
   EXPECT_EQ(DisplayState.NormalFg, 14);
@@ -142,6 +146,8 @@ TEST_F(StartupTest, ResetProgramStateUndoesARun) {
   EXPECT_EQ(MainMenu.Items[1], "about Tessarin");
   EXPECT_EQ(ProgressTable[1].PreTestScore, 0);
   EXPECT_EQ(HelpTopicCount, 0);
+  EXPECT_EQ(AnswerMarks[1], ' ');
+  EXPECT_TRUE(ResultComments[1].empty());
   EXPECT_EQ(ConsoleAttr(), MakeAttr(14, 0));
 }
 

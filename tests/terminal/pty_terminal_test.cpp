@@ -219,6 +219,15 @@ TEST(TerminalPointer, ThePolledMouseStillCountsTheSameClicks) {
   EXPECT_EQ(run.Pty.Wait(5000), 0);
 }
 
+TEST(TerminalPointer, ResettingTheMouseForgetsPressesNotWhereThePointerIs) {
+  ProbeRun run("pointer");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  EXPECT_EQ(ReportsAfter(run, "\x1b[<35;9;9M\x1b[<0;3;3M\x1b[<2;3;3mr", 2),
+            (std::vector<std::string>{"reset", "move 8 8"}));
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+}
+
 void ExpectGivenBack(ProbeRun& run) {
   EXPECT_EQ(run.Pty.SttyG(), run.SttyBefore);
   EXPECT_EQ(ModesLeftOn(run.Pty.Output()), "");

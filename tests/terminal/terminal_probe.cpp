@@ -14,7 +14,8 @@
 //     pointer reports "ready absolute=A", then for each pointer event the
 //             host queues "move C R", "press B C R" or "release B C R"
 //             (cells from 0, B 1 left, 2 right); m reports the polled mouse
-//             as "mouse buttons=B presses=L,R", q quits.
+//             as "mouse buttons=B presses=L,R", r resets the mouse ("reset")
+//             before the pointer events of the same burst are read, q quits.
 //     timedwait  reports "ready", then four times TimedWait(20000), each
 //             reported as "waited MS" when it ends; then quits.
 //     slow, click
@@ -108,11 +109,13 @@ int RunPointer() {
   Report(std::string("ready absolute=") + (host.PointerAbsolute() ? "1" : "0"));
   for (;;) {
     host.WaitForInput(tess::kNoDeadline);
-    tess::PointerEvent event;
-    while (host.ReadPointer(event)) Report(Describe(event));
     tess::KeyEvent key;
     while (host.ReadKey(key)) {
       if (key.Char == 'q') return 0;
+      if (key.Char == 'r') {
+        host.ResetMouse();
+        Report("reset");
+      }
       if (key.Char != 'm') continue;
       tess::MouseState m = host.ReadMouse();
       int left = host.TakeButtonPresses(tess::kMouseLeft);
@@ -120,6 +123,8 @@ int RunPointer() {
       Report("mouse buttons=" + std::to_string(m.Buttons) + " presses=" + std::to_string(left) +
              "," + std::to_string(right));
     }
+    tess::PointerEvent event;
+    while (host.ReadPointer(event)) Report(Describe(event));
   }
 }
 

@@ -1,8 +1,8 @@
 // The web edition in a real browser (headless Chromium), played with the
 // same input script as the headless runner: the page's cells, attributes and
 // cursor must equal the runner's screen before every event and at the end.
-// Then the progress file: downloaded it is the runner's 234 bytes; it
-// survives a reload; a file of the wrong size is refused; a good one
+// Waiting for a key, the page is idle. Then the progress file: downloaded it
+// is the runner's 234 bytes; it survives a reload; a file of the wrong size is refused; a good one
 // replaces the stored progress and starts the program again.
 //
 //   node browser_test.mjs --site DIR --runner PATH --lessons DIR --keys FILE
@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const STEP_TIMEOUT_MS = 30000;
@@ -182,6 +183,29 @@ async function loadFile(page, file) {
   await chooser.accept([file]);
 }
 
+// A program waiting for a key costs the page next to nothing: the wait is a
+// promise, not a loop of polls.
+async function checkIdle(page) {
+  const IDLE_MS = 2000;
+  const before = (await page.metrics()).TaskDuration;
+  await new Promise((r) => setTimeout(r, IDLE_MS));
+  const busy = (await page.metrics()).TaskDuration - before;
+  check(busy < IDLE_MS / 1000 * 0.05,
+        `the page was busy ${(busy * 1000).toFixed(0)} ms of ${IDLE_MS} ms while waiting for a key`);
+  return busy * 1000;
+}
+
+// The page is these four files, within a mebibyte when each is compressed.
+function checkSite(site) {
+  const files = fs.readdirSync(site).sort();
+  const expected = ['index.html', 'tessarin.data', 'tessarin.js', 'tessarin.wasm'];
+  check(JSON.stringify(files) === JSON.stringify(expected), 'the page\'s files: ' + files.join(' '));
+  const total = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, f)),
+                                                             { level: 9 }).length, 0);
+  check(total <= 1 << 20, `the page is ${total} bytes compressed, over a mebibyte`);
+  return total;
+}
+
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -194,6 +218,7 @@ async function main() {
   const runner = runRunner(o, events);
   check(!runner.progress.equals(runner.supplied), 'the script must change the progress file');
 
+  const compressed = checkSite(o.site);
   const server = await serve(o.site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tessarin-chromium-'));
@@ -214,6 +239,7 @@ async function main() {
     }
     await awaitScreen(page, runner.screens[events.length], 'after the last event');
     await page.screenshot({ path: path.join(o.work, 'web-edition.png') });
+    const idleBusyMs = await checkIdle(page);
 
     const saved = await download(browser, page, path.join(o.work, 'download-1'));
     check(saved.equals(runner.progress), 'the downloaded progress file differs from the runner\'s');
@@ -241,6 +267,10 @@ async function main() {
     check(replaced.equals(runner.supplied), 'a loaded progress file did not replace the stored one');
 
     check(errors.length === 0, 'errors on the page:\n' + errors.join('\n'));
+    console.log(`web edition: ${events.length} events, every screen equal to the runner's; ` +
+                `busy ${idleBusyMs.toFixed(1)} ms in 2 s of waiting for a key; ` +
+                `${compressed} bytes compressed; ` +
+                'progress file downloaded, kept over a reload, refused and replaced');
   } catch (e) {
     if (errors.length) e.message += '\nerrors on the page:\n' + errors.join('\n');
     throw e;
@@ -249,8 +279,6 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(`web edition: ${events.length} events, every screen equal to the runner's; ` +
-              'progress file downloaded, kept over a reload, refused and replaced');
 }
 
 main().catch((e) => {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lessons/gift_import.h"
 #include "lessons/lesson_files.h"
 #include "lessons/preview.h"
 #include "lessons/reference.h"
@@ -29,6 +30,7 @@ const char* const kToolHelp =
     "  build SRC_DIR OUT_DIR    compile the sources of SRC_DIR into OUT_DIR\n"
     "  check SRC_DIR            report every error and warning in the sources\n"
     "  unpack BIN_DIR SRC_DIR   turn content files back into sources\n"
+    "  import-gift FILE.gift    turn a GIFT question bank into lesson source\n"
     "  reference                print the reference of the lesson language (Markdown)\n"
     "  preview SRC_DIR TARGET   build SRC_DIR and show one page or question in the tutor\n"
     "\n"
@@ -72,6 +74,23 @@ const char* const kUnpackHelp =
     "its file; a file the sources cannot reproduce byte for byte is an error.\n"
     "\n"
     "  --force   overwrite sources that exist already in SRC_DIR\n";
+
+const char* const kImportGiftHelp =
+    "Usage: tessarin-lessons import-gift FILE.gift [--as pretest|posttest|sample|page]\n"
+    "\n"
+    "Turns the questions of a GIFT question bank into lesson source, written on\n"
+    "standard output; the report goes to standard error, with the line of each question.\n"
+    "For a test (pretest, the default, posttest, sample): multiple-choice questions with\n"
+    "one right answer and true/false questions become test questions, at most ten. For a\n"
+    "page: short-answer and numerical questions become the typed questions of a practice\n"
+    "page. Titles, comments and feedback become @-- comments; GIFT's escapes are undone.\n"
+    "What the lessons cannot say (several right answers, weights, matching, essays,\n"
+    "media, tolerances, an eleventh test question ...) is reported and left out.\n"
+    "\n"
+    "  --as KIND   pretest, posttest, sample or page\n"
+    "\n"
+    "Exit status: 0 every question converted, 1 some were reported, 2 the file cannot be\n"
+    "read or no question converts.\n";
 
 const char* const kReferenceHelp =
     "Usage: tessarin-lessons reference\n"
@@ -169,6 +188,15 @@ int RunUnpackVerb(const Invocation& c) {
   return tess::lessons::RunUnpack(c.Args[0], c.Args[1], c.Has("--force"), c.Syntax, std::cerr);
 }
 
+int RunImportGiftVerb(const Invocation& c) {
+  std::string as = c.Has("--as") ? c.Options.at("--as") : "pretest";
+  auto kind = tess::lessons::ImportAsNamed(as);
+  if (!kind) {
+    return Usage("--as is pretest, posttest, sample or page, not \"" + as + "\"", kImportGiftHelp);
+  }
+  return tess::lessons::RunImportGift(c.Args[0], *kind, std::cout, std::cerr);
+}
+
 int RunPreviewVerb(const Invocation& c) {
   return tess::lessons::RunPreview(c.Args[0], c.Args[1], c.Syntax, std::cerr);
 }
@@ -192,6 +220,7 @@ const std::vector<Verb>& Verbs() {
       {"build", kBuildHelp, {"--reset-progress"}, 2, "folder", RunBuildVerb},
       {"check", kCheckHelp, {"--strict", "--format="}, 1, "folder", RunCheckVerb},
       {"unpack", kUnpackHelp, {"--force"}, 2, "folder", RunUnpackVerb},
+      {"import-gift", kImportGiftHelp, {"--as="}, 1, "file", RunImportGiftVerb},
       {"reference", kReferenceHelp, {}, 0, "argument", RunReferenceVerb},
       {"preview", kPreviewHelp, {}, 2, "argument", RunPreviewVerb},
   };

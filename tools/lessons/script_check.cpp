@@ -906,6 +906,8 @@ int VisibleLength(std::string_view line) {
   return std::max(0, static_cast<int>(line.size()) - 2 * tildes);
 }
 
+std::optional<std::string> ExactDecimal(std::string_view fraction) { return DecimalForm(fraction); }
+
 std::optional<int> GuidedAnswerCount(std::string_view line) {
   if (line.size() < 3 || line.substr(0, 3) != "#QT") return std::nullopt;
   // As the question reads it: its letter, hint and extra fields are cut to

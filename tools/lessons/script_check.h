@@ -64,6 +64,9 @@ int VisibleLength(std::string_view line);
 // The number of answer lines of a guided question line (#QT,hint,extra,slot,
 // count,right) as the program reads it; nullopt for any other line.
 std::optional<int> GuidedAnswerCount(std::string_view line);
+// The exact decimal form of a fraction "[-]a/b": "0.75" for 3/4, "2" for 4/2;
+// nullopt for 1/3 or for anything but a fraction.
+std::optional<std::string> ExactDecimal(std::string_view fraction);
 // The entries of an accepted-answers line, as the answer check splits it.
 std::vector<std::string> SplitAcceptedAnswers(std::string_view line);
 

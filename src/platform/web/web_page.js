@@ -348,12 +348,14 @@ Module.tessarin = (() => {
     startSound();
     queuePointer(1, b);
   });
-  window.addEventListener('pointerup', (e) => {
+  const release = (e) => {
     const b = buttonOf(e);
     if (!b || !(pointer.down & b)) return;
     pointer.down &= ~b;
     queuePointer(2, b);
-  });
+  };
+  window.addEventListener('pointerup', release);
+  window.addEventListener('pointercancel', release);   // a touch taken over by the browser
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   function packCell() { return (pointer.known ? 1 << 24 : 0) | (pointer.row << 16) | (pointer.col << 8); }

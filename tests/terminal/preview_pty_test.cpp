@@ -1,0 +1,58 @@
+// The lesson tool's preview on a real terminal: one page of a fixture course
+// shown by the tutor, ended when the page ends, its scratch folder removed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "pty_session.h"
+
+namespace tess::pty {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> PreviewFolders() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("tessarin-preview-", 0) == 0) names.insert(name);
+  }
+  return names;
+}
+
+bool ScreenShows(const PtySession& s, const std::string& text) {
+  for (int row = 0; row < 25; ++row) {
+    if (s.Screen().RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(Preview, ShowsOnePageAndEndsWithIt) {
+  const std::string fixture = std::string(TESSARIN_FIXTURES) + "/basic";
+  auto before = PreviewFolders();
+  PtySession s;
+  ASSERT_TRUE(s.Start({TESSARIN_LESSONS_TOOL, "preview", fixture, "topic1:page:2"}, {}));
+  ASSERT_TRUE(s.PumpUntil([&] { return ScreenShows(s, "Page two."); }, 10000))
+      << s.Screen().RowText(4);
+  EXPECT_FALSE(ScreenShows(s, "Page one."));
+  s.Send("\r");  // CONTINUE: the page ends
+  EXPECT_EQ(s.Wait(10000), 0);
+  s.Pump(0);
+  EXPECT_FALSE(ScreenShows(s, "Page three")) << "the preview stops at the page's end";
+  EXPECT_EQ(PreviewFolders(), before) << "the scratch folder is removed";
+}
+
+TEST(Preview, ATargetTheLessonsLackNamesTheRange) {
+  const std::string fixture = std::string(TESSARIN_FIXTURES) + "/basic";
+  auto before = PreviewFolders();
+  PtySession s;
+  ASSERT_TRUE(s.Start({TESSARIN_LESSONS_TOOL, "preview", fixture, "topic1:page:9"}, {}));
+  EXPECT_EQ(s.Wait(10000), 2);
+  EXPECT_NE(s.Output().find("topic1 has pages 1 to 3"), std::string::npos) << s.Output();
+  EXPECT_EQ(PreviewFolders(), before);
+}
+
+}  // namespace
+}  // namespace tess::pty
