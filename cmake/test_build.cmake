@@ -1,10 +1,26 @@
 include_guard(GLOBAL)
 
-# tess_precompile_test_headers(dir): every test program under dir that links
-# GoogleTest gets the test framework and the standard headers the tests use
-# precompiled, one header file shared by all of them. Parsing them was most
-# of a test file's compile time.
-function(tess_precompile_test_headers dir)
+# The build of the test programs, most of the project's compile time:
+# tess_speed_up_test_programs(dir) gives every test program under dir that
+# links GoogleTest
+# - the test framework and the standard headers precompiled, one header
+#   shared by all of them (a fifth of a test file's compile time), and
+# - a unity build: the test files of a program compiled together, so that
+#   the framework's templates are instantiated once a program, not once a
+#   file (half of what is left). Test files whose helpers share a name with
+#   another file's of the same program are compiled alone: they are listed
+#   in kTestFilesCompiledAlone below. A new "redefinition" error in a
+#   Unity/unity_*.cxx file means one more belongs there (or a helper wants
+#   a name of its own).
+set(kTestFilesCompiledAlone
+  tests/program/bot_student_test.cpp
+  tests/program/file_search_program_test.cpp
+  tests/program/pointing_program_test.cpp
+  tests/program/preview_program_test.cpp
+  tests/lessons/layout_test.cpp
+  tests/progress/topic_results_test.cpp)
+
+function(tess_speed_up_test_programs dir)
   set(programs)
   tess_collect_test_programs(${dir} programs)
   list(LENGTH programs count)
@@ -23,6 +39,11 @@ function(tess_precompile_test_headers dir)
     <memory> <optional> <sstream> <string> <string_view> <vector>)
   foreach(program IN LISTS programs)
     target_precompile_headers(${program} REUSE_FROM tess_test_headers)
+    set_target_properties(${program} PROPERTIES UNITY_BUILD ON)
+    foreach(file IN LISTS kTestFilesCompiledAlone)
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${program}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
   endforeach()
 endfunction()
 
