@@ -17,7 +17,7 @@
 namespace tess {
 namespace {
 
-std::string ReadAll(const std::string& name) {
+std::string ReadKept(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -42,7 +42,7 @@ class SavedFileKeeperTest : public ::testing::Test {
 TEST_F(SavedFileKeeperTest, KeeperSeesEachSavedFileWhole) {
   std::vector<std::string> seen;
   SetSavedFileKeeper([&seen](const std::string& name) {
-    seen.push_back(ReadAll(name));
+    seen.push_back(ReadKept(name));
     return true;
   });
   for (int score : {3, 9}) {
@@ -55,7 +55,7 @@ TEST_F(SavedFileKeeperTest, KeeperSeesEachSavedFileWhole) {
     EXPECT_EQ(DecodeTopicRecord(std::string_view(seen[i]).substr(kTopicRecordSize)).PreTestScore,
               i == 0 ? 3 : 9);
   }
-  EXPECT_EQ(seen.back(), ReadAll("tessarin.dat"));
+  EXPECT_EQ(seen.back(), ReadKept("tessarin.dat"));
 }
 
 TEST_F(SavedFileKeeperTest, SaveFailsWhenTheHostCannotKeepTheFile) {
