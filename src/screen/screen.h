@@ -134,6 +134,10 @@ constexpr uint8_t AltF1 = Extended(scan::AltF1);
 uint8_t KeyCodeOf(KeyEvent key);
 
 uint8_t GetKey();
+// GetKey for a selector that has declared its targets: on a host that knows
+// the pointer's cell, a left click beside every target is no key at all (it
+// must not choose the highlighted item, which the pupil did not click).
+uint8_t GetChoiceKey();
 void FlushKeyboard();
 bool KeyWaiting();
 
