@@ -18,6 +18,7 @@ set(kTestFilesCompiledAlone
   tests/program/pointing_program_test.cpp
   tests/program/preview_program_test.cpp
   tests/lessons/layout_test.cpp
+  tests/lessons/tool_test.cpp
   tests/progress/topic_results_test.cpp)
 
 function(tess_speed_up_test_programs dir)
