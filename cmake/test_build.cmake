@@ -17,6 +17,7 @@ set(kTestFilesCompiledAlone
   tests/program/file_search_program_test.cpp
   tests/program/pointing_program_test.cpp
   tests/program/preview_program_test.cpp
+  tests/lessons/import_gift_test.cpp
   tests/lessons/layout_test.cpp
   tests/lessons/tool_test.cpp
   tests/progress/topic_results_test.cpp)

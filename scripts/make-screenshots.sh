@@ -67,5 +67,5 @@ topic_page fractions-comparing 2 8
 topic_page fractions-multiplying 2 19
 topic_page equations-balance 3 3
 topic_page equations-two-steps 3 9
-topic_page equations-brackets 3 18
+topic_page equations-brackets 3 19
 

@@ -61,6 +61,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
   };
+  opterr = 0;  // the message below names the program as the others do
   int option;
   while ((option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
     switch (option) {
@@ -72,7 +73,10 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
       case kPlay: args.Play = optarg; break;
       case kHelp: std::fputs(kUsage, stdout); return 0;
       case kVersion: std::printf("tessarin %s\n", TESSARIN_VERSION); return 0;
-      default: std::fputs(kUsage, stderr); return kExitUsage;
+      default:
+        std::fprintf(stderr, "tessarin: unknown option or missing value in '%s'\n%s",
+                     argv[optind - 1], kUsage);
+        return kExitUsage;
     }
   }
   if (optind < argc) {

@@ -32,12 +32,19 @@ void DrawLabel(const SelectorItem& item, int fg, int bg) {
   PutText(item.Column, item.Row, fg, bg, item.Label);
 }
 
+// Each item's label and text, widened to the widest item that starts in the
+// same column: a click just past a short answer ("C. 6") still means it.
 std::vector<PointTarget> TargetsOf(const std::vector<SelectorItem>& items, int count) {
   std::vector<PointTarget> targets;
   for (int i = 0; i < count; ++i) {
     const SelectorItem& item = items[static_cast<size_t>(i)];
     int labelEnd = item.Column + static_cast<int>(item.Label.size()) - 1;
     targets.push_back({item.Column, std::max(labelEnd, item.TextEnd), item.Row});
+  }
+  for (PointTarget& t : targets) {
+    for (const PointTarget& other : targets) {
+      if (other.Col1 == t.Col1) t.Col2 = std::max(t.Col2, other.Col2);
+    }
   }
   return targets;
 }
@@ -79,7 +86,7 @@ int RunSelector(const std::vector<SelectorItem>& items, int count, int current, 
   PointTargets targets(TargetsOf(items, count), moveTo);
   for (;;) {
     FlushKeyboard();
-    uint8_t key = GetKey();
+    uint8_t key = GetChoiceKey();
     if (key == Key::Enter || key == Key::LeftButton) return current;
     int step = StepOf(key);
     if (step == 0) continue;

@@ -190,7 +190,8 @@ class SaveAttempt {
   void Run() {
     // A file the user may not write is not replaced behind their back.
     if (old_.Regular && old_.WritableFd < 0) SaveFailed(path_, old_.OpenError);
-    if (!StepAllowed(SaveStep::CreateTemporary) || (fd_ = CreateTemporary(parts_, temporary_)) < 0) {
+    if (!StepAllowed(SaveStep::CreateTemporary) ||
+        (fd_ = CreateTemporary(parts_, temporary_)) < 0) {
       int error = errno;
       temporary_.clear();
       if (old_.WritableFd < 0) SaveFailed(path_, error);

@@ -113,6 +113,15 @@ uint8_t GetKey() {
   }
 }
 
+uint8_t GetChoiceKey() {
+  for (;;) {
+    uint8_t key = GetKey();
+    bool besideTargets = key == Key::LeftButton && State.Mouse && Host().PointerAbsolute() &&
+                         !State.Targets.empty();
+    if (!besideTargets) return key;
+  }
+}
+
 void FlushKeyboard() {
   State.PendingKey.reset();
   Host().FlushKeys();

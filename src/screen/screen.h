@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace tess {
 
@@ -116,16 +117,27 @@ namespace Key {
 constexpr uint8_t Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
 constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
 constexpr uint8_t RightButton = 132, LeftButton = 133;
-constexpr uint8_t ShiftTab = 143, F1 = 187, F10 = 196;
-constexpr uint8_t Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205;
-constexpr uint8_t End = 207, Down = 208, PgDn = 209, Ins = 210, Del = 211;
-constexpr uint8_t ShiftF1 = 212, CtrlF1 = 222, AltF1 = 232;
+// An extended key's code is 128 + its scan code.
+constexpr uint8_t Extended(uint8_t scan) { return static_cast<uint8_t>(128 + scan); }
+constexpr uint8_t ShiftTab = Extended(scan::ShiftTab), F1 = Extended(scan::F1);
+constexpr uint8_t F10 = Extended(scan::F1 + 9);
+constexpr uint8_t Home = Extended(scan::Home), Up = Extended(scan::Up);
+constexpr uint8_t PgUp = Extended(scan::PgUp), Left = Extended(scan::Left);
+constexpr uint8_t Right = Extended(scan::Right), End = Extended(scan::End);
+constexpr uint8_t Down = Extended(scan::Down), PgDn = Extended(scan::PgDn);
+constexpr uint8_t Ins = Extended(scan::Ins), Del = Extended(scan::Del);
+constexpr uint8_t ShiftF1 = Extended(scan::ShiftF1), CtrlF1 = Extended(scan::CtrlF1);
+constexpr uint8_t AltF1 = Extended(scan::AltF1);
 }  // namespace Key
 
 // The key code of a keystroke, or 0 for an extended key the program ignores.
 uint8_t KeyCodeOf(KeyEvent key);
 
 uint8_t GetKey();
+// GetKey for a selector that has declared its targets: on a host that knows
+// the pointer's cell, a left click beside every target is no key at all (it
+// must not choose the highlighted item, which the pupil did not click).
+uint8_t GetChoiceKey();
 void FlushKeyboard();
 bool KeyWaiting();
 

@@ -120,7 +120,7 @@ size_t ChooseButton(const Bar& bar, size_t current) {
   PointTargets targets(captions, [&](int target) { moveTo(static_cast<size_t>(target - 1)); });
   for (;;) {
     FlushKeyboard();
-    uint8_t k = GetKey();
+    uint8_t k = GetChoiceKey();
     if (IsEndKey(k)) return current;
     if (IsNextKey(k)) moveTo((current + 1) % n);
     if (IsPreviousKey(k)) moveTo((current + n - 1) % n);

@@ -153,8 +153,7 @@ void PrepareProgressFile(const FilePlaces& places) {
   fs::path folder = fs::path(places.ProgressFile).parent_path();
   fs::create_directories(folder, error);
   if (error) {
-    throw RuntimeError(kErrorWriteFailed,
-                       FileFailure("create", folder.string(), error.value()));
+    throw RuntimeError(kErrorWriteFailed, FileFailure("create", folder.string(), error.value()));
   }
   CopyTemplate(InFolder(places.DataDir, ProgressFileName), places.ProgressFile);
 }

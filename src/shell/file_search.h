@@ -24,8 +24,8 @@ struct SearchRequest {
 };
 
 struct FilePlaces {
-  std::string DataDir;       // absolute
-  std::string ProgressFile;  // absolute
+  std::string DataDir;             // absolute
+  std::string ProgressFile;        // absolute
   bool ProgressIsOwnCopy = false;  // made from the lessons' template when missing
 };
 

@@ -306,7 +306,7 @@ void PickFromList(const std::vector<std::string>& entries, int width, int count)
   PointTargets targets(RowTargets(box), [&box](int r) { PointAtRow(box, r); });
   uint8_t k = 0;
   do {
-    k = GetKey();
+    k = GetChoiceKey();
   } while (!HandleKey(box, k));
   PickLastKey = k;
 }

@@ -401,7 +401,7 @@ void ShowMenu(const MenuDef& menu, bool openWindow, int& choice, int& resultCode
   };
   PointTargets targets(ItemTargets(layout), moveTo);
   for (;;) {
-    uint8_t key = GetKey();
+    uint8_t key = GetChoiceKey();
     hook(key, current, resultCode);
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 32);
     KeyOutcome out = ActOnKey(m, key, current, resultCode);

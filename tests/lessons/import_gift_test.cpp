@@ -198,7 +198,9 @@ TEST(GiftImport, TypedQuestionsOnAPage) {
       "::Q:: What is 3/4 + 0?{=3/4}\n\n"
       "Half as a decimal?{#0.5}\n\n"
       "Two plus two?{=four =4 #well done}\n\n"
-      "Exact?{#=12:0}\n",
+      "Exact?{#=12:0}\n\n"
+      "Bare?{#.25}\n\n"
+      "Below zero?{=-0.5}\n",
       ImportAs::Page);
   EXPECT_TRUE(i.Report.empty()) << i.Messages();
   EXPECT_TRUE(Has(i.Source, "@page Practice\n#EF\n")) << i.Source;
@@ -208,6 +210,8 @@ TEST(GiftImport, TypedQuestionsOnAPage) {
   EXPECT_TRUE(Has(i.Source, "The answer: four\nfour,4\n")) << i.Source;
   EXPECT_TRUE(Has(i.Source, "@-- feedback for \"4\": well done\n")) << i.Source;
   EXPECT_TRUE(Has(i.Source, "The answer: 12\n12\n")) << i.Source;
+  EXPECT_TRUE(Has(i.Source, "The answer: .25\n.25,0.25\n")) << i.Source;
+  EXPECT_TRUE(Has(i.Source, "The answer: -0.5\n-0.5,-.5\n")) << i.Source;
   EXPECT_EQ(i.Source.substr(i.Source.size() - 3), "#W\n");
 }
 
@@ -332,12 +336,35 @@ TEST(GiftImport, ExitStatusOfTheTool) {
   EXPECT_EQ(missing.Status, 2);
   EXPECT_TRUE(Has(missing.Err, "/nonexistent/bank.gift: error: cannot be read")) << missing.Err;
 
-  ToolRun folder = RunIn(TESSARIN_LESSONS_TOOL, "import-gift '" + FreshFolder("dir").string() + "'");
+  ToolRun folder =
+      RunIn(TESSARIN_LESSONS_TOOL, "import-gift '" + FreshFolder("dir").string() + "'");
   EXPECT_EQ(folder.Status, 2);
 
   ToolRun bad = ImportTool("Yes?{=yes ~no}\n", "--as quiz");
   EXPECT_EQ(bad.Status, 2);
   EXPECT_TRUE(Has(bad.Err, "--as is pretest, posttest, sample or page, not \"quiz\"")) << bad.Err;
+}
+
+// The example of the authoring guide is what the tool does: its bank, the
+// source written and the report.
+TEST(GiftImport, TheGuidesExampleIsWhatTheToolWrites) {
+  std::string guide = ReadBytes(fs::path(TESSARIN_SOURCE_DIR) / "docs" / "authoring.md");
+  size_t section = guide.find(". Questions from a GIFT question bank\n");
+  ASSERT_NE(section, std::string::npos);
+  std::vector<std::string> blocks;
+  for (size_t at = guide.find("```\n", section); at != std::string::npos && blocks.size() < 4;) {
+    size_t end = guide.find("```\n", at + 4);
+    if (end == std::string::npos) break;
+    blocks.push_back(guide.substr(at + 4, end - at - 4));
+    at = guide.find("```\n", end + 4);
+  }
+  ASSERT_EQ(blocks.size(), 4u);  // the command, the bank, the source, the report
+  fs::path dir = FreshFolder("guide");
+  WriteText(dir / "bank.gift", blocks[1]);
+  ToolRun r = RunIn(TESSARIN_LESSONS_TOOL, "import-gift bank.gift --as pretest", dir);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, blocks[2]);
+  EXPECT_EQ(r.Err, blocks[3]);
 }
 
 // A question bank with every kind of question; the test questions are
@@ -381,7 +408,8 @@ fs::path BuildWithImport(const std::string& preTest, const std::string& page) {
   ToolRun check = RunIn(TESSARIN_LESSONS_TOOL, "check '" + src.string() + "'");
   EXPECT_EQ(check.Status, 0) << check.Out;
   EXPECT_TRUE(Has(check.Out, ": no errors,")) << check.Out;
-  ToolRun build = RunIn(TESSARIN_LESSONS_TOOL, "build '" + src.string() + "' '" + out.string() + "'");
+  ToolRun build =
+      RunIn(TESSARIN_LESSONS_TOOL, "build '" + src.string() + "' '" + out.string() + "'");
   EXPECT_EQ(build.Status, 0) << build.Err;
   return out;
 }

@@ -1,6 +1,7 @@
 #include "lessons_test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,9 @@ std::filesystem::path FreshFolder(const std::string& name) {
   for (char& c : leaf) {
     if (c == '/') c = '_';
   }
-  auto dir = std::filesystem::temp_directory_path() / "tessarin-lessons-tests" / leaf;
+  // The process id keeps apart two runs of the suite at once (two build folders).
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tessarin-lessons-tests-" + std::to_string(::getpid())) / leaf;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

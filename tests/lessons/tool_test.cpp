@@ -50,6 +50,8 @@ TEST(Tool, HelpForTheToolAndEachVerb) {
       {"check -h", "Usage: tessarin-lessons check [--strict] [--format=gcc|json] SRC_DIR"},
       {"unpack --help", "Usage: tessarin-lessons unpack [--force] BIN_DIR SRC_DIR"},
       {"reference --help", "Usage: tessarin-lessons reference"},
+      {"import-gift --help",
+       "Usage: tessarin-lessons import-gift FILE.gift [--as pretest|posttest|sample|page]"},
   };
   for (const auto& [args, usage] : cases) {
     ToolRun r = Tool(args);
@@ -65,6 +67,9 @@ TEST(Tool, CommandLineMistakes) {
       {"build onlyone", "build takes 2 folders, not 1"},
       {"check a b", "check takes 1 folder, not 2"},
       {"build --wipe a b", "unknown option \"--wipe\" for build"},
+      {"import-gift", "import-gift takes 1 file, not 0"},
+      {"import-gift a.gift --as", "--as needs a value for import-gift"},
+      {"check --strict=yes a", "unknown option \"--strict=yes\" for check"},
   };
   for (const auto& [args, message] : cases) {
     ToolRun r = Tool(args);

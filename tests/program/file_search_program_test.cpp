@@ -3,11 +3,10 @@
 // that keeps a second program off a progress file, the line that names what
 // went wrong before "Runtime error N", and every program's command line.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,13 +138,20 @@ TEST_F(FileSearchTest, SearchOrderForLessonsAndProgress) {
   };
   const std::string data = lessons_.string();
   const Case cases[] = {
-      {"--data-dir", {"--data-dir", data}, {"XDG_STATE_HOME=" + state.string()},
+      {"--data-dir",
+       {"--data-dir", data},
+       {"XDG_STATE_HOME=" + state.string()},
        state / "tessarin" / "tessarin.dat"},
-      {"$TESSARIN_DATA", {}, {"TESSARIN_DATA=" + data, "XDG_STATE_HOME=" + state.string() + "/b"},
+      {"$TESSARIN_DATA",
+       {},
+       {"TESSARIN_DATA=" + data, "XDG_STATE_HOME=" + state.string() + "/b"},
        state / "b" / "tessarin" / "tessarin.dat"},
-      {"--progress", {"--data-dir", data, "--progress", named.string()},
-       {"XDG_STATE_HOME=" + state.string()}, named},
-      {"relative XDG_STATE_HOME", {"--data-dir", data},
+      {"--progress",
+       {"--data-dir", data, "--progress", named.string()},
+       {"XDG_STATE_HOME=" + state.string()},
+       named},
+      {"relative XDG_STATE_HOME",
+       {"--data-dir", data},
        {"XDG_STATE_HOME=relative/state", "HOME=" + home.string()},
        home / ".local" / "state" / "tessarin" / "tessarin.dat"},
   };
@@ -194,38 +200,60 @@ TEST_F(FileSearchTest, EachFileFailureNamesTheFileAndTheReason) {
   };
   const int user = Root() ? kFirstUser : -1;
   const Case cases[] = {
-      {"no lessons folder", [] {}, {"--data-dir", dir + "/missing", "--progress", dir + "/p.dat"},
-       "", -1,
+      {"no lessons folder",
+       [] {},
+       {"--data-dir", dir + "/missing", "--progress", dir + "/p.dat"},
+       "",
+       -1,
        "tessarin: cannot open the lessons folder " + dir +
            "/missing: No such file or directory\nRuntime error 2\n"},
-      {"no course file", [&] { fs::remove(lessons_ / "tessarin.bin"); },
-       {"--data-dir", dir, "--progress", dir + "/tessarin.dat", "--play-section", "1"}, "",
-       -1, "tessarin: cannot read " + dir + "/tessarin.bin: No such file or directory\nRuntime error 2\n"},
+      {"no course file",
+       [&] { fs::remove(lessons_ / "tessarin.bin"); },
+       {"--data-dir", dir, "--progress", dir + "/tessarin.dat", "--play-section", "1"},
+       "",
+       -1,
+       "tessarin: cannot read " + dir +
+           "/tessarin.bin: No such file or directory\nRuntime error 2\n"},
       {"course file unreadable",
        [&] {
          fs::remove(lessons_ / "tessarin.bin");
          fs::create_directory(lessons_ / "tessarin.bin");
        },
-       {"--data-dir", dir, "--progress", dir + "/tessarin.dat", "--play-section", "1"}, "",
-       -1, "tessarin: cannot read " + dir + "/tessarin.bin: Is a directory\nRuntime error 5\n"},
-      {"short progress file", [&] { std::ofstream(lessons_ / "tessarin.dat") << "short"; }, {},
-       "key Esc\nkey Esc\n", -1,
-       "tessarin: " + dir + "/tessarin.dat is not a progress file: 5 bytes, not 234\nRuntime error 100\n"},
-      {"damaged course file",
-       [&] { std::ofstream(lessons_ / "tessarin.bin", std::ios::binary) << std::string("\5\0\0\0\377", 5); },
-       {"--play-section", "1"}, "", -1,
+       {"--data-dir", dir, "--progress", dir + "/tessarin.dat", "--play-section", "1"},
+       "",
+       -1,
+       "tessarin: cannot read " + dir + "/tessarin.bin: Is a directory\nRuntime error 5\n"},
+      {"short progress file",
+       [&] { std::ofstream(lessons_ / "tessarin.dat") << "short"; },
+       {},
+       "key Esc\nkey Esc\n",
+       -1,
        "tessarin: " + dir +
-           "/tessarin.bin is damaged: a count or position in it is out of range\nRuntime error 106\n"},
+           "/tessarin.dat is not a progress file: 5 bytes, not 234\nRuntime error 100\n"},
+      {"damaged course file",
+       [&] {
+         std::ofstream(lessons_ / "tessarin.bin", std::ios::binary)
+             << std::string("\5\0\0\0\377", 5);
+       },
+       {"--play-section", "1"},
+       "",
+       -1,
+       "tessarin: " + dir +
+           "/tessarin.bin is damaged: a count or position in it is out of range\nRuntime error "
+           "106\n"},
       {"read-only progress file",
        [&] {
          if (Root()) {
-           for (const auto& e : fs::directory_iterator(lessons_)) chown(e.path().c_str(), user, user);
+           for (const auto& e : fs::directory_iterator(lessons_))
+             chown(e.path().c_str(), user, user);
            chown(lessons_.c_str(), user, user);
          }
          fs::permissions(lessons_ / "tessarin.dat",
                          fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
-       {}, kTakeThePreTest, user,
+       {},
+       kTakeThePreTest,
+       user,
        "tessarin: cannot save " + dir + "/tessarin.dat: Permission denied\nRuntime error 101\n"},
   };
   for (const Case& c : cases) {
@@ -263,6 +291,8 @@ TEST(CommandLineTest, EveryProgramTakesHelpVersionAndRefusesUnknownOptions) {
       {TESSARIN_TUTOR, "tessarin", 2},
       {TESSARIN_HEADLESS, "tessarin-headless", 64},
       {TESSARIN_LESSONS_TOOL, "tessarin-lessons", 2},
+      {TESSARIN_REPORT, "tessarin-report", 2},
+      {TESSARIN_STAMP, "tessarin-stamp", 2},
   };
   fs::path dir = FreshDirectory("cli");
   for (const Program& p : programs) {

@@ -89,11 +89,13 @@ TEST_F(PointingTest, TestQuestionAnswersAreTargets) {
       {"over B's text: B is highlighted", "mouse at 9 18\n", 3, 18},
       {"over B's label", "mouse at 3 18\n", 3, 18},
       {"the last letter of B's text", "mouse at 11 18\n", 3, 18},
-      {"past B's text: nothing moves", "mouse at 12 18\n", 3, 16},
+      {"past B's text, within the widest answer: B", "mouse at 12 18\n", 3, 18},
+      {"past the widest answer: nothing moves", "mouse at 13 18\n", 3, 16},
       {"between the answers: nothing moves", "mouse at 8 17\n", 3, 16},
       {"a click on C chooses C", "click 8 20\n", 0, 20},
       {"a hover, then a click on A chooses A", "mouse at 8 20\nclick 4 16\n", 0, 16},
-      {"a click elsewhere chooses the highlighted one", "mouse at 8 18\nclick 60 5\n", 0, 18},
+      {"a click beside the answers chooses nothing", "mouse at 8 18\nclick 60 5\n", 3, 18},
+      {"a click just beside C chooses nothing", "click 14 20\n", 3, 16},
       {"a right click chooses nothing", "mouse at 8 18\nmouse right\n", 3, 18},
   };
   for (const Row& r : rows) {

@@ -4,8 +4,8 @@
 #include "records/progress_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -156,14 +156,19 @@ TEST_F(ProgressFileTest, ClearPostTestSaves) {
 TEST_F(ProgressFileTest, RefusedStepFailsTheSaveAndKeepsTheOldFile) {
   struct Case {
     SaveStep Refused;
-    int Error;   // 0: saved
+    int Error;  // 0: saved
   };
   const Case cases[] = {
-      {SaveStep::OpenExisting, kErrorWriteFailed},  {SaveStep::CreateTemporary, 0},
-      {SaveStep::WriteFirstHalf, kErrorWriteFailed}, {SaveStep::WriteSecondHalf, kErrorWriteFailed},
-      {SaveStep::SyncTemporary, kErrorWriteFailed},  {SaveStep::CloseTemporary, kErrorWriteFailed},
-      {SaveStep::RenameOver, kErrorWriteFailed},     {SaveStep::SyncDirectory, 0},
-      {SaveStep::WriteInPlace, 0},                   {SaveStep::SyncInPlace, 0},
+      {SaveStep::OpenExisting, kErrorWriteFailed},
+      {SaveStep::CreateTemporary, 0},
+      {SaveStep::WriteFirstHalf, kErrorWriteFailed},
+      {SaveStep::WriteSecondHalf, kErrorWriteFailed},
+      {SaveStep::SyncTemporary, kErrorWriteFailed},
+      {SaveStep::CloseTemporary, kErrorWriteFailed},
+      {SaveStep::RenameOver, kErrorWriteFailed},
+      {SaveStep::SyncDirectory, 0},
+      {SaveStep::WriteInPlace, 0},
+      {SaveStep::SyncInPlace, 0},
   };
   static_assert(std::size(cases) == kSaveStepCount);
   const std::string old = Names();

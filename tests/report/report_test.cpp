@@ -1,8 +1,6 @@
 // The class report on a folder of made-up students: the rows and averages of
 // the table, the CSV a spreadsheet reads, the web page, and files that are
 // damaged or not progress files, which are listed and never stop the report.
-#include "class_report.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "class_report.h"
 
 namespace tess::report {
 namespace {
@@ -167,9 +167,8 @@ TEST_F(ClassReportTest, TheTableHasARowForEachStudentAndTopicThenTheAverages) {
   // ana, Numbers: name, three words of topic, Pre-Test, tutorial, quizzes, Post-Test, completed.
   EXPECT_EQ(columns(lines[1]), (std::vector<std::string>{"ana", "introduction", "to", "Numbers",
                                                          "6", "done", "8", "9", "7", "9", "yes"}));
-  EXPECT_EQ(columns(lines[2]), (std::vector<std::string>{"ana", "introduction", "to",
-                                                         "Fractions", "4", "page", "4", "10",
-                                                         "-", "no"}));
+  EXPECT_EQ(columns(lines[2]), (std::vector<std::string>{"ana", "introduction", "to", "Fractions",
+                                                         "4", "page", "4", "10", "-", "no"}));
   EXPECT_EQ(columns(lines[7]), (std::vector<std::string>{"cleo", "introduction", "to", "Numbers",
                                                          "5", "page", "2", "-", "-", "no"}));
   EXPECT_EQ(columns(lines[10]),
@@ -236,7 +235,8 @@ TEST_F(ClassReportTest, StudentsAreNamedByTheFilesOwner) {
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   std::string login = st.st_uid == 0 ? "root" : std::to_string(st.st_uid);
-  if (const char* user = getenv("USER"); user && st.st_uid == getuid() && st.st_uid != 0) login = user;
+  if (const char* user = getenv("USER"); user && st.st_uid == getuid() && st.st_uid != 0)
+    login = user;
   EXPECT_EQ(CsvFields(rows[1])[0], login);
 }
 

@@ -200,6 +200,25 @@ TEST_F(ScreenTest, APointedClickIsTakenOnceWithTheButtonsPause) {
   EXPECT_EQ(host.NowMs(), 400);  // each press had its 200 ms
 }
 
+// A selector's wait: a click beside its targets chooses nothing there, while
+// a "press a key or a mouse button" wait (no targets) and a relative mouse
+// still take the left button.
+TEST_F(ScreenTest, AChoiceKeyIsNeverAClickBesideTheTargets) {
+  {
+    PointTargets targets({{10, 14, 5}}, nullptr);
+    host.AddScript("click 40 5\nclick 12 5\n");
+    EXPECT_EQ(GetChoiceKey(), Key::Enter);  // the click beside was passed over
+  }
+  host.AddScript("click 40 5\n");
+  EXPECT_EQ(GetChoiceKey(), Key::LeftButton);  // no targets declared
+
+  testing::RecordingHost relative;
+  InitToolkit(relative);
+  PointTargets targets({{10, 14, 5}}, nullptr);
+  relative.AddScript("mouse left\n");
+  EXPECT_EQ(GetChoiceKey(), Key::LeftButton);
+}
+
 TEST_F(ScreenTest, TargetsEndWithTheirDeclaration) {
   {
     PointTargets outer({{1, 5, 1}}, nullptr);

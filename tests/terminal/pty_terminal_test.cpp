@@ -245,6 +245,17 @@ TEST(TerminalRestore, AfterQuit) {
   EXPECT_EQ(run.Stderr(), "");
 }
 
+TEST(TerminalRestore, AfterQuitWithTheCursorHidden) {
+  ProbeRun run("screen");
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Send("h");
+  ASSERT_TRUE(run.WaitReport("hidden"));
+  ASSERT_FALSE(run.Pty.CursorVisible());
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+  ExpectGivenBack(run);
+}
+
 TEST(TerminalRestore, AfterARunTimeError) {
   ProbeRun run("screen");
   ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
@@ -439,7 +450,9 @@ TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {
   EXPECT_TRUE(run.Pty.PumpUntil(
       [&] { return run.Pty.RowText(0).rfind(message.substr(0, 69), 0) == 0; }, 3000))
       << run.Pty.RowText(0);
-  EXPECT_EQ(run.Pty.RowText(1), std::string(70, ' '));
+  const std::string howTo = "Drag the window's corner, or in tmux turn the status line off.";
+  EXPECT_EQ(run.Pty.RowText(1), howTo + std::string(70 - howTo.size(), ' '));
+  EXPECT_EQ(run.Pty.RowText(2), std::string(70, ' '));
   // Keys typed meanwhile wait until the window is large enough again.
   run.Pty.Send("\x1bOP");
   run.Pty.Pump(200);
@@ -453,6 +466,79 @@ TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {
   EXPECT_EQ(run.Pty.Wait(5000), 0);
   ExpectGivenBack(run);
 }
+
+size_t Count(const std::string& haystack, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
+// A window smaller than 80 x 25 asks the terminal, once, to be 80 x 25; the
+// notice stays for terminals that do not do it.
+TEST(TerminalResize, ASmallWindowAsksOnceToBeEightyByTwentyFive) {
+  const std::string ask = "\x1b[8;25;80t";
+  PtySession::Options small;
+  small.Rows = 24;
+  ProbeRun run("screen", small);
+  auto notice = [&] { return run.Pty.RowText(0).rfind("Please enlarge this window", 0) == 0; };
+  ASSERT_TRUE(run.Pty.PumpUntil(notice, 3000)) << run.Pty.RowText(0) << run.Stderr();
+  EXPECT_EQ(Count(run.Pty.Output(), ask), 1u);
+  run.Pty.Resize(25, 80);
+  ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+  run.Pty.Resize(20, 70);  // made smaller again by the user: not asked again
+  run.Pty.Pump(200);
+  EXPECT_EQ(Count(run.Pty.Output(), ask), 1u);
+  run.Pty.Resize(25, 80);
+  run.Pty.Pump(100);
+  run.Pty.Send("q");
+  EXPECT_EQ(run.Pty.Wait(5000), 0);
+
+  ProbeRun large("screen");  // a window large enough is never asked
+  ASSERT_TRUE(large.WaitReport("ready")) << large.Stderr();
+  large.Pty.Send("q");
+  EXPECT_EQ(large.Pty.Wait(5000), 0);
+  EXPECT_EQ(Count(large.Pty.Output(), ask), 0u);
+}
+
+// Without an alternate screen the last screen would stay behind the shell's
+// prompt: quitting, and a fatal signal, leave the terminal cleared.
+struct PlainTerminal {
+  const char* Term;
+  Palette Shows;
+};
+
+class WithoutAlternateScreen : public ::testing::TestWithParam<PlainTerminal> {};
+
+TEST_P(WithoutAlternateScreen, QuitAndSignalsLeaveACleanScreen) {
+  for (bool bySignal : {false, true}) {
+    PtySession::Options options;
+    options.Env = {std::string("TERM=") + GetParam().Term, "LC_ALL=C.UTF-8"};
+    ProbeRun run("screen", options);
+    ASSERT_TRUE(run.WaitReport("ready")) << run.Stderr();
+    ASSERT_FALSE(run.Pty.AltScreen());
+    ASSERT_EQ(Differences(TestScreen(), run.Pty.Screen(), GetParam().Shows), "");
+    if (bySignal) {
+      run.Pty.Signal(SIGTERM);
+      EXPECT_EQ(run.Pty.Wait(5000), 128 + SIGTERM);
+    } else {
+      run.Pty.Send("q");
+      EXPECT_EQ(run.Pty.Wait(5000), 0);
+    }
+    run.Pty.Pump(50);
+    for (int row = 0; row < 25; ++row) {
+      EXPECT_EQ(run.Pty.RowText(row), std::string(80, ' '))
+          << GetParam().Term << " row " << row << (bySignal ? " (signal)" : "");
+    }
+    EXPECT_EQ(run.Pty.SttyG(), run.SttyBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WithoutAlternateScreen,
+                         ::testing::Values(PlainTerminal{"linux", {ColourDepth::Eight, 0}},
+                                           PlainTerminal{"vt100", {ColourDepth::Mono, 1}}),
+                         [](const auto& param) { return std::string(param.param.Term); });
 
 TEST(TerminalStart, NotOnATerminalSaysSoAndFails) {
   std::string err = TempPath("stderr");

@@ -6,7 +6,8 @@
 //     screen  draws the test screen, reports "ready mono=M mouse=P", then
 //             reports "key N" for every key code GetKey returns. q quits,
 //             e ends with run-time error 2, c recolours the label ("changed"),
-//             f and t draw the text page and the test screen ("drawn"), r runs
+//             f and t draw the text page and the test screen ("drawn"), h hides
+//             the cursor ("hidden"), r runs
 //             a shell that writes its `stty -g` to REPORT.stty and R a program
 //             that does not exist ("ran").
 //     pause   after a key, 70 times a few ms of drawing and Pause(100);
@@ -76,6 +77,10 @@ int RunScreen() {
       std::string path = key == 'r' ? "/bin/sh" : "/nonexistent/program";
       tess::Host().RunProgram(path, {"-c", "stty -g > " + reportPath + ".stty"});
       Report("ran");
+    } else if (key == 'h') {
+      tess::CursorOff();
+      tess::PresentScreen();
+      Report("hidden");
     } else if (key == 'f' || key == 't') {
       if (key == 'f') {
         tess::probe::DrawTextPage();

@@ -41,8 +41,10 @@ function parseScript(text) {
     if (verb === 'key') events.push({ key: rest[0] });
     else if (verb === 'text') {
       for (const ch of line.slice(5)) events.push({ key: ch === ' ' ? 'Space' : ch });
-    } else if (verb === 'click') events.push({ click: [+rest[0], +rest[1]] });
-    else throw new Error('the browser test does not play "' + line + '"');
+    } else if (verb === 'click') {
+      // A click whose comment starts with "tap" is a finger's tap in the browser.
+      events.push({ click: [+rest[0], +rest[1]], tap: /#\s*tap\b/.test(raw) });
+    } else throw new Error('the browser test does not play "' + line + '"');
   }
   return events;
 }
@@ -158,7 +160,9 @@ async function play(page, event) {
   // The centre of the cell, in the page's own pixels.
   const box = await (await page.$('#screen')).boundingBox();
   const [col, row] = event.click;
-  await page.mouse.click(box.x + (col - 0.5) * box.width / 80, box.y + (row - 0.5) * box.height / 25);
+  const x = box.x + (col - 0.5) * box.width / 80, y = box.y + (row - 0.5) * box.height / 25;
+  if (event.tap) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
 
 async function download(browser, page, dir) {
@@ -195,6 +199,32 @@ async function checkIdle(page) {
   return busy * 1000;
 }
 
+// Browser keys and the key codes the program must see (a character, or 128
+// plus the scan code of an extended key).
+const KEY_CASES = [
+  [{ key: 'Enter' }, 13], [{ key: 'Escape' }, 27], [{ key: 'Backspace' }, 8], [{ key: 'Tab' }, 9],
+  [{ key: 'Tab', shiftKey: true }, 143], [{ key: 'a' }, 97], [{ key: 'A', shiftKey: true }, 65],
+  [{ key: '½' }, 171], [{ key: '€' }, null], [{ key: 'F1' }, 187], [{ key: 'F10' }, 196],
+  [{ key: 'F1', shiftKey: true }, 212], [{ key: 'F10', ctrlKey: true }, 231],
+  [{ key: 'F3', altKey: true }, 234], [{ key: 'F11' }, 139], [{ key: 'F12', altKey: true }, 146],
+  [{ key: 'ArrowUp' }, 200], [{ key: 'ArrowDown' }, 208], [{ key: 'ArrowLeft' }, 203],
+  [{ key: 'ArrowRight' }, 205], [{ key: 'Home' }, 199], [{ key: 'End' }, 207],
+  [{ key: 'PageUp' }, 201], [{ key: 'PageDown' }, 209], [{ key: 'Insert' }, 210],
+  [{ key: 'Delete' }, 211], [{ key: 'q', code: 'KeyQ', altKey: true }, 144],
+  [{ key: 'm', code: 'KeyM', altKey: true }, 178], [{ key: 'c', ctrlKey: true }, 3],
+  [{ key: 'Shift', shiftKey: true }, null],
+];
+
+async function checkKeys(page) {
+  const wrong = [];
+  for (const [init, want] of KEY_CASES) {
+    const got = await page.evaluate((i) => window.tessarinKeystroke(i), init);
+    const code = got === null ? null : got[0] || (got[1] <= 127 ? 128 + got[1] : got[1] + 6);
+    if (code !== want) wrong.push(`${JSON.stringify(init)}: ${code}, not ${want}`);
+  }
+  check(wrong.length === 0, 'keys mapped wrongly:\n' + wrong.join('\n'));
+}
+
 // The page is these four files, within a mebibyte when each is compressed.
 function checkSite(site) {
   const files = fs.readdirSync(site).sort();
@@ -229,9 +259,11 @@ async function main() {
     const page = await browser.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.setViewport({ width: 1000, height: 720 });
+    await page.setViewport({ width: 1000, height: 720, hasTouch: true });
     await page.goto(url, { waitUntil: 'load' });
     await page.focus('#screen');
+    await page.waitForFunction(() => window.tessarinAskedForInput(), { timeout: STEP_TIMEOUT_MS });
+    await checkKeys(page);
 
     for (let i = 0; i < events.length; ++i) {
       await awaitScreen(page, runner.screens[i], `before event ${i + 1} (${JSON.stringify(events[i])})`);

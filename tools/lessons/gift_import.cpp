@@ -297,13 +297,18 @@ void AddUsualForms(std::vector<std::string>& accepted) {
     if (auto decimal = ExactDecimal(a); decimal && !listed(*decimal)) more.push_back(*decimal);
   }
   for (const auto& m : more) accepted.push_back(m);
-  // 0.75 is often typed .75: a decimal below one is accepted in both forms.
+  // 0.75 is often typed .75, and .75 as 0.75: a decimal below one is
+  // accepted in both forms.
   for (size_t k = 0, n = accepted.size(); k < n; ++k) {
-    const std::string& s = accepted[k];
-    bool negative = s.rfind("-0.", 0) == 0;
-    if (s.rfind("0.", 0) != 0 && !negative) continue;
-    std::string bare = (negative ? "-" : "") + s.substr(negative ? 2 : 1);
-    if (!listed(bare)) accepted.push_back(bare);
+    std::string s = accepted[k];
+    bool negative = !s.empty() && s[0] == '-';
+    std::string digits = s.substr(negative ? 1 : 0);
+    std::string other = digits.rfind("0.", 0) == 0  ? digits.substr(1)
+                        : digits.rfind(".", 0) == 0 ? "0" + digits
+                                                    : "";
+    if (other.size() < 2) continue;
+    other = (negative ? "-" : "") + other;
+    if (!listed(other)) accepted.push_back(other);
   }
 }
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,9 +255,14 @@ std::optional<int> ParseToolOptions(int argc, char** argv) {
   while ((option = getopt_long(argc, argv, "+h", kOptions, nullptr)) != -1) {
     switch (option) {
       case 'h':
-      case kHelp: std::cout << kToolHelp; return 0;
-      case kVersion: std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n"; return 0;
-      default: return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
+      case kHelp:
+        std::cout << kToolHelp;
+        return 0;
+      case kVersion:
+        std::cout << "tessarin-lessons " << TESSARIN_VERSION << "\n";
+        return 0;
+      default:
+        return Usage(std::string("unknown option \"") + argv[optind - 1] + "\"", kToolHelp);
     }
   }
   return std::nullopt;

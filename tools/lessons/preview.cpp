@@ -63,8 +63,8 @@ int RunPreview(const std::filesystem::path& src, const std::string& target,
   std::string tutor = TutorProgram();
   std::string dataDir = scratch.Path().string();
   std::string progress = (scratch.Path() / "tessarin.dat").string();
-  std::vector<std::string> words = {tutor,      "--data-dir", dataDir, "--progress",
-                                    progress,   "--play",     target};
+  std::vector<std::string> words = {tutor,    "--data-dir", dataDir, "--progress",
+                                    progress, "--play",     target};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -80,9 +80,12 @@ int RunPreview(const std::filesystem::path& src, const std::string& target,
   }
   if (!WIFEXITED(status)) return kExitSources;
   switch (WEXITSTATUS(status)) {
-    case 0: return 0;
-    case kExitTarget: return kExitTarget;
-    default: return kExitSources;
+    case 0:
+      return 0;
+    case kExitTarget:
+      return kExitTarget;
+    default:
+      return kExitSources;
   }
 }
 

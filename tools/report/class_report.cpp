@@ -116,11 +116,20 @@ std::string Html(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -166,7 +175,8 @@ StudentFile ReadStudent(const std::string& bytes) {
     row.PreTest = r.PreTestScore;
     row.TutorialDone = r.TutorialDone != 0;
     row.ResumePage = r.ResumePage;
-    for (int q = 1; q <= r.QuizCount; ++q) row.Quizzes.push_back(r.QuizScore[static_cast<size_t>(q)]);
+    for (int q = 1; q <= r.QuizCount; ++q)
+      row.Quizzes.push_back(r.QuizScore[static_cast<size_t>(q)]);
     row.PostTest = r.PostTestScore;
     row.Completed = !IsUncompleted(t);
   }
@@ -186,7 +196,9 @@ std::vector<StudentFile> ReadClass(const std::vector<std::string>& paths, NameFr
       StudentFile missing;
       missing.Path = path;
       missing.Student = "?";
-      missing.Problem = "cannot read: " + Describe(error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+      missing.Problem =
+          "cannot read: " +
+          Describe(error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
       files.push_back(missing);
     }
   }
@@ -288,7 +300,10 @@ void WriteCsv(const std::vector<StudentFile>& files, std::ostream& out) {
     }
     for (const auto& r : f.Topics) {
       out << CsvField(f.Student) << "," << CsvField(f.Path) << "," << CsvField(r.Name) << ","
-          << number(r.PreTest) << "," << (r.TutorialDone ? "done" : r.ResumePage > 1 ? "page " + std::to_string(r.ResumePage) : "");
+          << number(r.PreTest) << ","
+          << (r.TutorialDone     ? "done"
+              : r.ResumePage > 1 ? "page " + std::to_string(r.ResumePage)
+                                 : "");
       for (size_t q = 0; q < kMaxQuizzes; ++q)
         out << "," << (q < r.Quizzes.size() ? std::to_string(r.Quizzes[q]) : "");
       out << "," << number(r.PostTest) << "," << (r.Completed ? "yes" : "no") << ",\n";

@@ -21,7 +21,7 @@ struct TopicRow {
   bool TutorialDone = false;
   int ResumePage = 1;
   std::vector<int> Quizzes;  // scores of quizzes 1 to the topic's quiz count
-  int PostTest = 0;  // 0: not taken
+  int PostTest = 0;          // 0: not taken
   bool Completed = false;
 };
 

@@ -58,8 +58,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   int option;
   while ((option = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
     switch (option) {
-      case kCsv: args.Csv = true; break;
-      case kHtml: args.HtmlFile = optarg; break;
+      case kCsv:
+        args.Csv = true;
+        break;
+      case kHtml:
+        args.HtmlFile = optarg;
+        break;
       case kNameFrom:
         if (std::string(optarg) == "owner") {
           args.Names = tess::report::NameFrom::Owner;
@@ -71,9 +75,13 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
         }
         break;
       case 'h':
-      case kHelp: return Usage(std::cout, 0);
-      case kVersion: std::cout << "tessarin-report " << TESSARIN_VERSION << "\n"; return 0;
-      default: return Usage(std::cerr, kExitUsage);
+      case kHelp:
+        return Usage(std::cout, 0);
+      case kVersion:
+        std::cout << "tessarin-report " << TESSARIN_VERSION << "\n";
+        return 0;
+      default:
+        return Usage(std::cerr, kExitUsage);
     }
   }
   if (args.Csv && args.HtmlFile) {

@@ -2,6 +2,8 @@
 // tessarin-stamp --verify FILE  exit status 0 when FILE carries its check value
 //
 // Run by the build after each link of a program that checks itself.
+#include <getopt.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,9 +18,14 @@ namespace {
 constexpr char kMarkerText[] = "TESSARIN-CHECK:";
 static_assert(sizeof(kMarkerText) == tess::kCheckMarkerSize);
 
-int Usage() {
-  std::cerr << "usage: tessarin-stamp [--verify] FILE\n";
-  return 2;
+constexpr const char* kUsage =
+    "Usage: tessarin-stamp [--verify] FILE\n"
+    "Writes FILE's check value into its check area; with --verify, exit status 0\n"
+    "when FILE carries its check value and 1 when it does not.\n";
+
+int Usage(std::ostream& out, int status) {
+  out << kUsage;
+  return status;
 }
 
 // Only the check area's bytes are written, in place, so the file keeps its
@@ -35,19 +42,33 @@ bool WriteDigest(const std::string& path, const std::string& image, size_t offse
 }  // namespace
 
 int main(int argc, char** argv) {
+  enum { kVerify = 256, kHelp, kVersion };
+  static const option kOptions[] = {
+      {"verify", no_argument, nullptr, kVerify},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // the usage says what is wrong
   bool verify = false;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--verify") {
-      verify = true;
-    } else if (path.empty()) {
-      path = arg;
-    } else {
-      return Usage();
+  int option;
+  while ((option = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
+    switch (option) {
+      case kVerify:
+        verify = true;
+        break;
+      case 'h':
+      case kHelp:
+        return Usage(std::cout, 0);
+      case kVersion:
+        std::cout << "tessarin-stamp " << TESSARIN_VERSION << "\n";
+        return 0;
+      default:
+        return Usage(std::cerr, 2);
     }
   }
-  if (path.empty()) return Usage();
+  if (argc - optind != 1) return Usage(std::cerr, 2);
+  const std::string path = argv[optind];
 
   const std::string marker(kMarkerText, sizeof(kMarkerText));
   std::string image;

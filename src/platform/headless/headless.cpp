@@ -1,9 +1,5 @@
 #include "platform/headless/headless.h"
 
-#include <fcntl.h>
-#include <cerrno>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +8,8 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/run_program.h"
+#include "platform/scan_codes.h"
 
 namespace tess {
 namespace {
@@ -19,28 +17,24 @@ namespace {
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const auto* keys = [] {
     auto* m = new std::map<std::string, KeyEvent>{
-        {"Enter", {13, 28}},     {"Esc", {27, 1}},     {"Space", {32, 57}},
-        {"Tab", {9, 15}},        {"Backspace", {8, 14}}, {"Up", {0, 72}},
-        {"Down", {0, 80}},       {"Left", {0, 75}},    {"Right", {0, 77}},
-        {"Home", {0, 71}},       {"End", {0, 79}},     {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}},       {"Ins", {0, 82}},     {"Del", {0, 83}},
-        {"Shift-Tab", {0, 15}},
+        {"Enter", {13, scan::Enter}},   {"Esc", {27, scan::Esc}},
+        {"Space", {32, scan::Space}},   {"Tab", {9, scan::Tab}},
+        {"Backspace", {8, scan::Backspace}}, {"Up", {0, scan::Up}},
+        {"Down", {0, scan::Down}},      {"Left", {0, scan::Left}},
+        {"Right", {0, scan::Right}},    {"Home", {0, scan::Home}},
+        {"End", {0, scan::End}},        {"PgUp", {0, scan::PgUp}},
+        {"PgDn", {0, scan::PgDn}},      {"Ins", {0, scan::Ins}},
+        {"Del", {0, scan::Del}},        {"Shift-Tab", {0, scan::ShiftTab}},
     };
     for (int i = 1; i <= 10; ++i) {
       auto n = std::to_string(i);
-      (*m)["F" + n] = {0, static_cast<uint8_t>(58 + i)};
-      (*m)["Shift-F" + n] = {0, static_cast<uint8_t>(83 + i)};
-      (*m)["Ctrl-F" + n] = {0, static_cast<uint8_t>(93 + i)};
-      (*m)["Alt-F" + n] = {0, static_cast<uint8_t>(103 + i)};
+      (*m)["F" + n] = {0, static_cast<uint8_t>(scan::F1 + i - 1)};
+      (*m)["Shift-F" + n] = {0, static_cast<uint8_t>(scan::ShiftF1 + i - 1)};
+      (*m)["Ctrl-F" + n] = {0, static_cast<uint8_t>(scan::CtrlF1 + i - 1)};
+      (*m)["Alt-F" + n] = {0, static_cast<uint8_t>(scan::AltF1 + i - 1)};
     }
-    // Alt and a letter: the letter keys' scan codes, row by row of the keyboard.
-    const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    const int firstScan[] = {16, 30, 44};
-    for (int r = 0; r < 3; ++r) {
-      for (int k = 0; rows[r][k]; ++k) {
-        (*m)[std::string("Alt-") + rows[r][k]] = {0, static_cast<uint8_t>(firstScan[r] + k)};
-      }
-    }
+    // Alt and a letter: the letter key's scan code alone.
+    for (char c = 'A'; c <= 'Z'; ++c) (*m)[std::string("Alt-") + c] = {0, scan::Letter(c)};
     return m;
   }();
   return *keys;
@@ -319,8 +313,8 @@ void HeadlessPlatform::PointTo(int col, int row) {
 }
 
 void HeadlessPlatform::Press(int button) {
-  latchedButtons_ |= button;
-  ++presses_[button];
+  buttons_.Press(button);
+  buttons_.Release(button);  // a scripted click: down and up again before the next poll
   if (!absolute_) return;
   pointerEvents_.push_back({PointerEvent::Kind::Press, button, pointerCol_, pointerRow_});
   pointerEvents_.push_back({PointerEvent::Kind::Release, button, pointerCol_, pointerRow_});
@@ -418,8 +412,7 @@ void HeadlessPlatform::FlushKeys() {
 MouseState HeadlessPlatform::ReadMouse() {
   Offer();
   MouseState state = mouse_;
-  state.Buttons = latchedButtons_;
-  latchedButtons_ = 0;
+  state.Buttons = buttons_.Poll();
   if (mouseUntaken_) {
     mouseUntaken_ = false;
     Taken();
@@ -447,16 +440,13 @@ void HeadlessPlatform::MoveMouse(int col, int row) {
 int HeadlessPlatform::TakeButtonPresses(int button) {
   OfferTimed();
   if (button != kMouseLeft && button != kMouseRight) return 0;
-  int n = presses_[button];
-  presses_[button] = 0;
-  return n;
+  return buttons_.Take(button);
 }
 
 void HeadlessPlatform::ResetMouse() {
   std::erase_if(pointerEvents_,
                 [](const PointerEvent& p) { return p.What != PointerEvent::Kind::Move; });
-  latchedButtons_ = 0;
-  presses_[kMouseLeft] = presses_[kMouseRight] = 0;
+  buttons_.Reset();
   mouse_.Col = 40;
   mouse_.Row = 12;
 }
@@ -506,27 +496,7 @@ void HeadlessPlatform::Tone(int hz, int64_t atMs) {
 void HeadlessPlatform::RunProgram(const std::string& path, const std::vector<std::string>& args) {
   programs_.push_back({path, args});
   if (!options_.RunPrograms) return;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  RunAndWait(path, args, RunOptions{true, {}});
 }
 
 }  // namespace tess

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/button_latch.h"
 #include "platform/platform.h"
 
 namespace tess {
@@ -161,8 +162,7 @@ class HeadlessPlatform : public Platform {
   bool mouseUntaken_ = false;            // a mouse event was applied and not yet polled
   int unpolledMouseWaits_ = 0;
   MouseState mouse_;
-  int latchedButtons_ = 0;
-  int presses_[3] = {0, 0, 0};
+  ButtonLatch buttons_;
   bool absolute_ = false;                // the script points at cells
   int pointerCol_ = 40, pointerRow_ = 12;  // the real pointer, which MoveMouse cannot move
   std::deque<PointerEvent> pointerEvents_;

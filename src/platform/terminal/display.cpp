@@ -12,17 +12,6 @@
 namespace tess {
 namespace {
 
-// A terminal description's string without its delays ($<5>), which only
-// matter on a serial line.
-std::string WithoutDelays(std::string s) {
-  for (size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
-    size_t end = s.find('>', at);
-    if (end == std::string::npos) break;
-    s.erase(at, end - at + 1);
-  }
-  return s;
-}
-
 std::string CapString(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
@@ -51,6 +40,15 @@ std::string SgrParams(const std::string& s) {
 }
 
 }  // namespace
+
+std::string WithoutDelays(std::string s) {
+  for (size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+    size_t end = s.find('>', at);
+    if (end == std::string::npos) break;
+    s.erase(at, end - at + 1);
+  }
+  return s;
+}
 
 DisplayCaps CapsOfTerminal() {
   DisplayCaps c;

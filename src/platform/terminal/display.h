@@ -32,6 +32,10 @@ struct DisplayCaps {
   bool Xenl = false;         // the cursor stays on the last column after writing it
 };
 
+// A terminal description's string without its delays ($<5>), which only
+// matter on a serial line.
+std::string WithoutDelays(std::string s);
+
 // The strings of the current terminal (after the terminal library has read
 // its description).
 DisplayCaps CapsOfTerminal();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace tess {
 namespace {
@@ -29,63 +31,40 @@ Modifiers ModifiersOf(int param) {
 
 KeyEvent Extended(int scan) { return KeyEvent{0, static_cast<uint8_t>(scan)}; }
 
-// The keys between the letters and the keypad, with the PC scan codes they
-// have alone, with Ctrl and with Alt (Shift does not change them).
+// The keys between the letters and the keypad, in the order of the scan
+// code table's navigation keys (Shift does not change their codes).
 enum class Nav { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del, Centre };
 
-struct NavCodes {
-  int Plain, Ctrl, Alt;
-};
-
-constexpr std::array<NavCodes, 11> kNavCodes = {{
-    {71, 119, 151},  // Home
-    {72, 141, 152},  // Up
-    {73, 132, 153},  // PgUp
-    {75, 115, 155},  // Left
-    {77, 116, 157},  // Right
-    {79, 117, 159},  // End
-    {80, 145, 160},  // Down
-    {81, 118, 161},  // PgDn
-    {82, 146, 162},  // Ins
-    {83, 147, 163},  // Del
-    {76, 143, 0},    // the keypad centre: no key code of the program, swallowed
-}};
-
 KeyEvent NavKey(Nav nav, Modifiers m) {
-  const NavCodes& c = kNavCodes[static_cast<size_t>(nav)];
+  const scan::NavCodes& c = scan::kNavigation[static_cast<size_t>(nav)];
   if (m.Alt && c.Alt != 0) return Extended(c.Alt);
   if (m.Ctrl) return Extended(c.Ctrl);
   return Extended(c.Plain);
 }
 
-// Function keys 1-12: F1-F10 59-68, F11 133, F12 134; the shifted, Ctrl and
-// Alt rows follow on (84-93, 94-103, 104-113; 135-140 for F11 and F12).
+// Function keys 1-12 in the rows of the scan code table: plain, Shift,
+// Ctrl, Alt.
 std::optional<KeyEvent> FunctionKey(int n, Modifiers m) {
   if (n < 1 || n > 12) return std::nullopt;
-  static constexpr std::array<int, 4> kFirstOfRow = {59, 84, 94, 104};
+  static constexpr std::array<int, 4> kFirstOfRow = {scan::F1, scan::ShiftF1, scan::CtrlF1,
+                                                     scan::AltF1};
   int row = m.Alt ? 3 : m.Ctrl ? 2 : m.Shift ? 1 : 0;
   if (n <= 10) return Extended(kFirstOfRow[static_cast<size_t>(row)] + (n - 1));
-  return Extended(133 + row * 2 + (n - 11));
+  return Extended(scan::F11 + row * 2 + (n - 11));
 }
 
 constexpr int kEsc = 27;
 
-// Scan codes of the letter keys, a to z.
-constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                  36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                  31, 20, 22, 47, 17, 45, 21, 44};
-
 std::optional<int> AltScanOfCharacter(int c) {
-  if (c >= 'a' && c <= 'z') return kLetterScans[static_cast<size_t>(c - 'a')];
-  if (c >= 'A' && c <= 'Z') return kLetterScans[static_cast<size_t>(c - 'A')];
-  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return scan::Letter(static_cast<char>(c));
+  if (c >= '1' && c <= '9') return scan::AltDigit1 + (c - '1');
   switch (c) {
     case '0':
-      return 129;
+      return scan::AltDigit0;
     case '-':
-      return 130;
+      return scan::AltMinus;
     case '=':
-      return 131;
+      return scan::AltEquals;
     case '[':
       return 26;
     case ']':
@@ -106,11 +85,11 @@ std::optional<int> AltScanOfCharacter(int c) {
       return 53;
     case 8:
     case 127:
-      return 14;  // Alt-Backspace
+      return scan::AltBackspace;
     case 9:
-      return 165;  // Alt-Tab
+      return scan::AltTab;
     case 13:
-      return 28;  // Alt-Enter
+      return scan::AltEnter;
     default:
       return std::nullopt;
   }
@@ -279,7 +258,7 @@ std::optional<InputEvent> DecodeCsi(const std::vector<int>& s) {
     case '@':
       return KeyResult(TildeKey(Param(csi, 0, 0), {true, false, true}));
     case 'Z':
-      return KeyResult(Extended(15));
+      return KeyResult(Extended(scan::ShiftTab));
     case 'a':
     case 'b':
     case 'c':
@@ -328,6 +307,27 @@ std::optional<InputEvent> DecodeSequence(const std::vector<int>& s) {
   return std::nullopt;
 }
 
+// The terminal library's key codes by their usual meaning, the shifted
+// forms it names as the keys alone (the xterm modifier forms come as
+// sequences).
+constexpr std::pair<int, KeyEvent> kCursesKeys[] = {
+    {KEY_UP, {0, scan::Up}},          {KEY_SR, {0, scan::Up}},
+    {KEY_DOWN, {0, scan::Down}},      {KEY_SF, {0, scan::Down}},
+    {KEY_LEFT, {0, scan::Left}},      {KEY_SLEFT, {0, scan::Left}},
+    {KEY_RIGHT, {0, scan::Right}},    {KEY_SRIGHT, {0, scan::Right}},
+    {KEY_HOME, {0, scan::Home}},      {KEY_SHOME, {0, scan::Home}},
+    {KEY_A1, {0, scan::Home}},        {KEY_END, {0, scan::End}},
+    {KEY_SEND, {0, scan::End}},       {KEY_C1, {0, scan::End}},
+    {KEY_PPAGE, {0, scan::PgUp}},     {KEY_SPREVIOUS, {0, scan::PgUp}},
+    {KEY_A3, {0, scan::PgUp}},        {KEY_NPAGE, {0, scan::PgDn}},
+    {KEY_SNEXT, {0, scan::PgDn}},     {KEY_C3, {0, scan::PgDn}},
+    {KEY_IC, {0, scan::Ins}},         {KEY_SIC, {0, scan::Ins}},
+    {KEY_DC, {0, scan::Del}},         {KEY_SDC, {0, scan::Del}},
+    {KEY_B2, {0, scan::Centre}},      {KEY_BEG, {0, scan::Centre}},
+    {KEY_BTAB, {0, scan::ShiftTab}},  {KEY_BACKSPACE, {8, scan::Backspace}},
+    {KEY_ENTER, {13, scan::Enter}},
+};
+
 constexpr size_t kLongestSequence = 40;
 
 bool IsFinal(int c) { return c >= 0x40 && c <= 0x7E; }
@@ -337,25 +337,25 @@ bool IsFinal(int c) { return c >= 0x40 && c <= 0x7E; }
 std::optional<KeyEvent> KeyForCharacter(int c) {
   switch (c) {
     case 0:
-      return Extended(3);  // Ctrl-@, as the PC keyboard gives it
+      return Extended(scan::CtrlAt);  // as the PC keyboard gives it
     case 8:
     case 127:
-      return KeyEvent{8, 14};
+      return KeyEvent{8, scan::Backspace};
     case 9:
-      return KeyEvent{9, 15};
+      return KeyEvent{9, scan::Tab};
     case 10:
-      return KeyEvent{10, 28};  // Ctrl-Enter
+      return KeyEvent{10, scan::Enter};  // Ctrl-Enter
     case 13:
-      return KeyEvent{13, 28};
+      return KeyEvent{13, scan::Enter};
     case kEsc:
-      return KeyEvent{27, 1};
+      return KeyEvent{27, scan::Esc};
     case ' ':
-      return KeyEvent{32, 57};
+      return KeyEvent{32, scan::Space};
     default:
       break;
   }
   if (c >= 1 && c <= 26)
-    return KeyEvent{static_cast<uint8_t>(c), kLetterScans[static_cast<size_t>(c - 1)]};
+    return KeyEvent{static_cast<uint8_t>(c), scan::kLetters[static_cast<size_t>(c - 1)]};
   if (c > 0 && c < 32) return KeyEvent{static_cast<uint8_t>(c), 0};
   if (c < 0) return std::nullopt;
   auto ch = UnicodeToCp437(static_cast<char32_t>(c));
@@ -368,11 +368,12 @@ std::optional<KeyEvent> AltKeyFor(const KeyEvent& key) {
     if (auto scan = AltScanOfCharacter(key.Char)) return Extended(*scan);
     return std::nullopt;
   }
-  for (const auto& c : kNavCodes) {
+  for (const auto& c : scan::kNavigation) {
     if (key.Scan == c.Plain) return c.Alt != 0 ? Extended(c.Alt) : key;
   }
-  if (key.Scan >= 59 && key.Scan <= 68) return Extended(key.Scan + 45);
-  if (key.Scan == 133 || key.Scan == 134) return Extended(key.Scan + 6);
+  if (key.Scan >= scan::F1 && key.Scan < scan::F1 + 10)
+    return Extended(key.Scan - scan::F1 + scan::AltF1);
+  if (key.Scan == scan::F11 || key.Scan == scan::F11 + 1) return Extended(key.Scan + 6);
   return key;
 }
 
@@ -397,53 +398,10 @@ std::optional<KeyEvent> KeyForCursesCode(int code) {
     m.Alt = group >= 4;
     return FunctionKey((n - 1) % 12 + 1, m);
   }
-  switch (code) {
-    case KEY_UP:
-    case KEY_SR:
-      return NavKey(Nav::Up, {});
-    case KEY_DOWN:
-    case KEY_SF:
-      return NavKey(Nav::Down, {});
-    case KEY_LEFT:
-    case KEY_SLEFT:
-      return NavKey(Nav::Left, {});
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return NavKey(Nav::Right, {});
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_A1:
-      return NavKey(Nav::Home, {});
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_C1:
-      return NavKey(Nav::End, {});
-    case KEY_PPAGE:
-    case KEY_SPREVIOUS:
-    case KEY_A3:
-      return NavKey(Nav::PgUp, {});
-    case KEY_NPAGE:
-    case KEY_SNEXT:
-    case KEY_C3:
-      return NavKey(Nav::PgDn, {});
-    case KEY_IC:
-    case KEY_SIC:
-      return NavKey(Nav::Ins, {});
-    case KEY_DC:
-    case KEY_SDC:
-      return NavKey(Nav::Del, {});
-    case KEY_B2:
-    case KEY_BEG:
-      return NavKey(Nav::Centre, {});
-    case KEY_BTAB:
-      return Extended(15);
-    case KEY_BACKSPACE:
-      return KeyForCharacter(8);
-    case KEY_ENTER:
-      return KeyForCharacter(13);
-    default:
-      return std::nullopt;
+  for (const auto& [known, key] : kCursesKeys) {
+    if (known == code) return key;
   }
+  return std::nullopt;
 }
 
 std::optional<KeyEvent> KeyDecoder::CodeKey(int code) const {

@@ -3,9 +3,15 @@
 // monotonic clock, and the speaker through ALSA.
 //
 // The terminal is given back as it was found (main screen, cursor shown,
-// mouse and key modes off, cooked mode) when the host is destroyed, by
-// RestoreTerminal, and on SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the
-// program exits with 128 + the signal. SIGTSTP gives it back until SIGCONT.
+// mouse and key modes off, cooked mode; a terminal without an alternate
+// screen cleared) when the host is destroyed, by RestoreTerminal, and on
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the program exits with
+// 128 + the signal. SIGTSTP gives it back until SIGCONT.
+//
+// Its files: terminal.cpp taking and giving back the terminal, the clock,
+// the speaker and other programs; terminal_screen.cpp the screen;
+// terminal_input.cpp keys, mouse and the input wait; signals.cpp the signal
+// handlers; display.cpp the bytes for the cells; key_decoder.cpp the keys.
 #pragma once
 
 #include <array>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/button_latch.h"
 #include "platform/platform.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/display.h"
@@ -65,10 +72,15 @@ class TerminalPlatform : public Platform {
   TerminalPlatform() = default;
 
   bool Start(std::string& error, const Options& options);
+  void SetUpInput();
+  void SetUpScreen(bool mono);
+  void OpenSpeaker(const Options& options);
   bool Held() const;
   void HandleSignals();
   void Suspend();
+  void GiveBack();
   void Retake();
+  void AskForFullSize();
   void Resize();
   bool LargeEnough() const;
   void WaitUntilLargeEnough();
@@ -101,6 +113,7 @@ class TerminalPlatform : public Platform {
   int cursorVisibility_ = -1;  // as last given to the terminal
   int cursorStyle_ = -1;
   bool tooSmallShown_ = false;
+  bool askedFullSize_ = false;  // the terminal was asked once to be 80 x 25
 
   std::deque<KeyEvent> keys_;  // oldest first
 
@@ -109,9 +122,7 @@ class TerminalPlatform : public Platform {
   int realCol_ = 0, realRow_ = 0;
   int pointerCol_ = 40, pointerRow_ = 12;
   int offsetCol_ = 0, offsetRow_ = 0;
-  int buttonsDown_ = 0;
-  int latched_ = 0;
-  int presses_[3] = {0, 0, 0};
+  ButtonLatch buttons_;
   std::deque<PointerEvent> pointerEvents_;  // oldest first
 
   std::unique_ptr<ToneSink> speaker_;

@@ -9,13 +9,13 @@
 #include "platform/cp437.h"
 
 // The page's side of each call is in web_page.js (Module.tessarin).
-EM_JS(void, tess_js_set_glyphs, (const char* utf8), {
-  Module.tessarin.setGlyphs(UTF8ToString(utf8));
-});
-EM_JS(void, tess_js_present, (const uint8_t* cells, int col, int row, int start, int end,
-                             int visible), {
-  Module.tessarin.present(HEAPU8.subarray(cells, cells + 4000), col, row, start, end, visible);
-});
+EM_JS(void, tess_js_set_glyphs, (const char* utf8),
+      { Module.tessarin.setGlyphs(UTF8ToString(utf8)); });
+EM_JS(void, tess_js_present,
+      (const uint8_t* cells, int col, int row, int start, int end, int visible), {
+        Module.tessarin.present(HEAPU8.subarray(cells, cells + 4000), col, row, start, end,
+                                visible);
+      });
 EM_JS(int, tess_js_key_count, (), { return Module.tessarin.keyCount(); });
 EM_JS(int, tess_js_take_key, (), { return Module.tessarin.takeKey(); });
 EM_JS(void, tess_js_flush_keys, (), { Module.tessarin.flushKeys(); });
@@ -27,12 +27,10 @@ EM_JS(int, tess_js_take_pointer, (), { return Module.tessarin.takePointer(); });
 EM_JS(void, tess_js_tone, (int hz, double atMs), { Module.tessarin.tone(hz, atMs); });
 EM_JS(void, tess_js_console, (const char* text), { console.info(UTF8ToString(text)); });
 EM_JS(void, tess_js_ended, (int status), { Module.tessarin.ended(status); });
-EM_ASYNC_JS(void, tess_js_wait, (double deadlineMs, int untilInput), {
-  await Module.tessarin.wait(deadlineMs, untilInput);
-});
-EM_ASYNC_JS(int, tess_js_open_store, (const char* dir), {
-  return await Module.tessarin.openStore(UTF8ToString(dir));
-});
+EM_ASYNC_JS(void, tess_js_wait, (double deadlineMs, int untilInput),
+            { await Module.tessarin.wait(deadlineMs, untilInput); });
+EM_ASYNC_JS(int, tess_js_open_store, (const char* dir),
+            { return await Module.tessarin.openStore(UTF8ToString(dir)); });
 EM_ASYNC_JS(int, tess_js_sync_store, (), { return await Module.tessarin.syncStore(); });
 
 namespace tess {
@@ -41,6 +39,8 @@ namespace {
 // A program that computes for longer than this without waiting still lets
 // the page draw and take input.
 constexpr int64_t kMaxBusyMs = 50;
+
+bool storeOpen = false;  // the browser keeps files for the page
 
 bool CopyFile(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);
@@ -179,11 +179,14 @@ void WebPlatform::RunProgram(const std::string& path, const std::vector<std::str
 }
 
 void OpenWebStore() {
-  if (!tess_js_open_store(kWebStoreDir)) return;  // no storage: the supplied file is used
-  CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
+  storeOpen = tess_js_open_store(kWebStoreDir) != 0;
+  if (storeOpen) CopyFile(StorePath("tessarin.dat"), LessonsPath("tessarin.dat"));
 }
 
 bool KeepProgressInWebStore(const std::string& path) {
+  // A browser that keeps nothing for the page (the page has said so) still
+  // lets the pupil work and download the file; only a refused write fails.
+  if (!storeOpen) return true;
   // The program runs in the lessons folder: a bare name is a file there.
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (!CopyFile(path, StorePath(name))) return false;

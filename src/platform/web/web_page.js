@@ -49,17 +49,18 @@ Module.tessarin = (() => {
     canvas.height = cellH * ROWS;
     canvas.style.width = (canvas.width / dpr) + 'px';
     canvas.style.height = (canvas.height / dpr) + 'px';
+    shadePatterns.clear();
     drawn.fill(0xff);
     drawnCursor = -1;
     redraw();
   }
 
   function drawBox(code, x, y, fg) {
-    const spec = BOX[code - 179];
+    const arms = BOX[code - 179];
     const t = Math.max(1, Math.round(cellH / 16));         // line thickness
     const g = Math.max(t + 1, Math.round(cellW / 4));      // half the double lines' gap
     const cx = x + Math.floor(cellW / 2), cy = y + Math.floor(cellH / 2);
-    const [u, d, l, r] = [...spec].map(Number);
+    const [u, d, l, r] = [...arms].map(Number);
     ctx.fillStyle = fg;
     const h = (x1, x2, yy) => ctx.fillRect(Math.min(x1, x2), yy, Math.abs(x2 - x1) + t, t);
     const v = (xx, y1, y2) => ctx.fillRect(xx, Math.min(y1, y2), t, Math.abs(y2 - y1) + t);
@@ -87,13 +88,30 @@ Module.tessarin = (() => {
     vertical(d, y + cellH - t, -1, l, r, u ? 0 : acrossV);
   }
 
+  // The shades are dot patterns in the foreground over the background, dots
+  // of whole device pixels that grow with the cells.
+  const shadePatterns = new Map();
+  function shadePattern(code, fg) {
+    const dot = Math.max(1, Math.round(cellW / 9));
+    const key = code + fg + dot;
+    if (!shadePatterns.has(key)) {
+      const tile = document.createElement('canvas');
+      tile.width = tile.height = 2 * dot;
+      const t = tile.getContext('2d');
+      t.fillStyle = fg;
+      const on = { 176: [[0, 0]], 177: [[0, 0], [1, 1]], 178: [[0, 0], [1, 0], [0, 1]] }[code];
+      for (const p of on) t.fillRect(p[0] * dot, p[1] * dot, dot, dot);
+      shadePatterns.set(key, ctx.createPattern(tile, 'repeat'));
+    }
+    return shadePatterns.get(key);
+  }
+
   function drawBlock(code, x, y, fg) {
     ctx.fillStyle = fg;
     const halfW = Math.floor(cellW / 2), halfH = Math.floor(cellH / 2);
-    if (code <= 178) {            // light, medium and dark shade
-      ctx.globalAlpha = (code - 175) / 4;
+    if (code <= 178) {
+      ctx.fillStyle = shadePattern(code, fg);
       ctx.fillRect(x, y, cellW, cellH);
-      ctx.globalAlpha = 1;
     } else if (code === 219) ctx.fillRect(x, y, cellW, cellH);
     else if (code === 220) ctx.fillRect(x, y + halfH, cellW, cellH - halfH);
     else if (code === 221) ctx.fillRect(x, y, halfW, cellH);
@@ -283,8 +301,11 @@ Module.tessarin = (() => {
     if (e.ctrlKey && !altGraph) {
       return /^[a-z]$/i.test(e.key) ? [e.key.toUpperCase().charCodeAt(0) - 64, 0] : null;
     }
-    if (e.key.length === 1 || Array.from(e.key).length === 1) {
-      const code = typed.get(e.key);
+    if (Array.from(e.key).length === 1) {
+      // Printable ASCII stands for itself, even before the program has given
+      // its character set.
+      const ascii = e.key.charCodeAt(0);
+      const code = ascii >= 32 && ascii < 127 ? ascii : typed.get(e.key);
       return code ? [code, 0] : null;
     }
     return null;
@@ -408,19 +429,26 @@ Module.tessarin = (() => {
     });
   }
 
+  const NO_STORE = 'This browser keeps no files for this page: progress lasts until the page ' +
+                   'is closed. "Save progress file" keeps it on your computer.';
+
   function openStore(dir) {
     return new Promise((resolve) => {
+      const without = (err) => {
+        console.warn('TESSARIN: no browser storage', err);
+        say(NO_STORE);
+        resolve(0);
+      };
       try {
         FS.mkdir(dir);
         FS.mount(IDBFS, {}, dir);
       } catch (err) {
-        console.error('TESSARIN: no browser storage', err);
-        return resolve(0);
+        return without(err);
       }
       FS.syncfs(true, (err) => {
-        if (err) console.error('TESSARIN: the browser storage could not be read', err);
-        storeDir = err ? null : dir;
-        resolve(err ? 0 : 1);
+        if (err) return without(err);
+        storeDir = dir;
+        resolve(1);
       });
     });
   }
@@ -447,7 +475,7 @@ Module.tessarin = (() => {
       return say('"' + file.name + '" is not a progress file: it has ' + file.size +
                  ' bytes, a progress file has ' + PROGRESS_SIZE + '. Nothing was changed.');
     }
-    if (!storeDir) return say('This browser keeps no files for this page. Nothing was changed.');
+    if (!storeDir) return say(NO_STORE + ' Nothing was changed.');
     const bytes = new Uint8Array(await file.arrayBuffer());
     FS.writeFile(storeDir + '/' + PROGRESS, bytes);
     if (!await syncStore()) return say('The browser did not keep the progress file.');
@@ -487,6 +515,8 @@ Module.tessarin = (() => {
   window.addEventListener('resize', fitToWindow);
   window.tessarinScreen = screen;
   window.tessarinAskedForInput = () => askedForInput;
+  // The keystroke a keydown with these fields gives, for tests.
+  window.tessarinKeystroke = (init) => keystroke(new KeyboardEvent('keydown', init));
   fitToWindow();
   canvas.focus();
 
