@@ -19,6 +19,7 @@ set(kTestFilesCompiledAlone
   tests/program/preview_program_test.cpp
   tests/lessons/import_gift_test.cpp
   tests/lessons/layout_test.cpp
+  tests/lessons/tool_test.cpp
   tests/progress/topic_results_test.cpp)
 
 function(tess_speed_up_test_programs dir)

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parts[i].empty()) set.Sources.emplace_back(files[i].Source, ParseSource(parts[i], files[i].Source, r));
   }
   BuildOutput built = CompileSet(set, Syntax(), r);
-  std::ostringstream messages;
+  std::ostringstream messages;  // formatted as check prints them, to no one
   r.Print(messages);
   if (!r.HasErrors()) {
     for (const auto& file : built.Files) CheckRoundTrip(file);

@@ -17,7 +17,8 @@ namespace tess::fuzz {
 
 namespace {
 
-constexpr std::array<std::string_view, 48> kEvents = {
+// Enter, Esc and mouse moves twice: the events that move a lesson on.
+constexpr std::array<std::string_view, 50> kEvents = {
     "key Enter",     "key Esc",     "key Space",   "key Tab",       "key Backspace", "key Up",
     "key Down",      "key Left",    "key Right",   "key Home",      "key End",       "key PgUp",
     "key PgDn",      "key Ins",     "key Del",     "key Shift-Tab", "key F1",        "key F2",
@@ -26,6 +27,7 @@ constexpr std::array<std::string_view, 48> kEvents = {
     "key Y",         "key N",       "key 1",       "key 2",         "key 3",         "key 4",
     "key 0",         "key a",       "key x",       "text 3/4",      "mouse left",    "mouse right",
     "mouse move",    "mouse move",  "wait 200",    "wait 3000",     "key Enter",     "key Esc",
+    "click",         "mouse at",
 };
 
 std::unique_ptr<HeadlessPlatform>& Host() {
@@ -76,9 +78,14 @@ std::string EventScript(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     std::string_view event = kEvents[static_cast<uint8_t>(bytes[i]) % kEvents.size()];
     script += event;
+    auto next = [&] { return i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[++i]) : 0; };
     if (event == "mouse move") {
-      int distance = i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[++i]) : 0;
+      int distance = next();
       script += " " + std::to_string((distance & 15) - 8) + " " + std::to_string((distance >> 4) - 8);
+    } else if (event == "click" || event == "mouse at") {
+      int col = next() % 80 + 1;
+      int row = next() % 25 + 1;
+      script += " " + std::to_string(col) + " " + std::to_string(row);
     }
     script += '\n';
   }
@@ -92,6 +99,7 @@ std::string EventBytes(const std::vector<std::string_view>& events) {
     if (found == kEvents.end()) throw std::invalid_argument(std::string(e));
     bytes += static_cast<char>(found - kEvents.begin());
     if (e == "mouse move") bytes += static_cast<char>(0x88);  // no distance
+    if (e == "click" || e == "mouse at") bytes += "\x27\x0b";     // the middle of the screen
   }
   return bytes;
 }

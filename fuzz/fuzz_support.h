@@ -28,7 +28,8 @@ std::string JoinParts(const std::vector<std::string>& parts);
 
 // Each byte chooses an event the program may wait for: keys (function keys,
 // Esc, Enter, arrows, letters, digits), mouse buttons and moves, waits.
-// A mouse move takes the next byte as its distance.
+// A mouse move takes the next byte as its distance, a click or a pointer
+// over a cell the next two as its column and row.
 std::string EventScript(std::string_view bytes);
 // The bytes EventScript turns into these events (for seeds); a name it does
 // not know throws std::invalid_argument.

@@ -61,7 +61,7 @@ std::string MenuWalk() {
 
 // A tutorial page's buttons: forwards, back, help, a branch and the end.
 std::string PageWalk() {
-  return EventBytes({"key Enter", "key Enter", "key Right", "key Right", "key Left", "key F1",
+  return EventBytes({"key Enter", "key Enter", "key Right", "key Right", "key Left", "key F1", "click",
                      "key Enter", "key Enter", "key Esc", "key PgDn", "key PgUp", "key 2",
                      "key Enter", "key End", "key Enter", "wait 3000", "key Esc"});
 }

@@ -27,14 +27,25 @@ constexpr std::array<const char*, 8> kLessonFiles = {
     "tessarin.bin", "tessarin.001", "tessarin.002", "tessarin.003",
     "help.bin",     "kvreview.tst", "tessarin.dat", nullptr};
 
-constexpr std::array<std::string_view, 17> kMovingKeys = {
-    "Up",  "Down", "Left", "Right", "Home", "End",       "PgUp",      "PgDn", "Tab",
-    "Del", "Ins",  "Space", "Backspace", "Shift-Tab", "Enter", "Enter", "Enter"};
+constexpr std::array<std::string_view, 14> kMovingKeys = {
+    "Up",  "Down", "Left",  "Right",     "Home",     "End", "PgUp",
+    "PgDn", "Tab", "Space", "Backspace", "Shift-Tab", "Del", "Ins"};
 constexpr std::array<std::string_view, 16> kCharacterKeys = {
     "1", "2", "3", "4", "5", "0", "y", "n", "Y", "N", "a", "x", "/", "-", "=", "q"};
 constexpr std::array<std::string_view, 9> kTypedTexts = {
     "3/4", "12", "x=5", "-2", "1/2", "yes", "0.5", "2x+1", "seven"};
 constexpr std::array<int, 5> kWaits = {50, 300, 1000, 3000, 8000};
+
+// Random keys seldom get three menus deep, so most runs start with a way in:
+// past the logo and the title, into a topic or the companion course.
+constexpr std::array<std::string_view, 5> kWaysIn = {
+    "",
+    "key Enter\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\nkey Enter\n",
+    "key Enter\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Down\nkey Enter\nkey Down\n"
+    "key Enter\n",
+    "key Enter\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n",
+    "key Enter\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+};
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -47,14 +58,15 @@ class EventDrawer {
 
   std::string Next() {
     int roll = Between(1, 100);
-    if (roll <= 40) return "key " + std::string(Pick(kMovingKeys));
-    if (roll <= 43) return "key Esc";
-    if (roll <= 54) return "key " + FunctionKey();
-    if (roll <= 68) return "key " + std::string(Pick(kCharacterKeys));
-    if (roll <= 74) return "text " + std::string(Pick(kTypedTexts));
-    if (roll <= 82) return Pointer();
-    if (roll <= 90) return Click();
-    if (roll <= 92) return "mouse right";
+    if (roll <= 20) return "key Enter";  // what takes a lesson on
+    if (roll <= 45) return "key " + std::string(Pick(kMovingKeys));
+    if (roll <= 48) return "key Esc";
+    if (roll <= 55) return "key " + FunctionKey();
+    if (roll <= 69) return "key " + std::string(Pick(kCharacterKeys));
+    if (roll <= 75) return "text " + std::string(Pick(kTypedTexts));
+    if (roll <= 83) return Pointer();
+    if (roll <= 91) return Click();
+    if (roll <= 93) return "mouse right";
     return "wait " + std::to_string(Pick(kWaits));
   }
 
@@ -154,7 +166,7 @@ bool RunnerHasAbsoluteMouse(const std::string& headless) {
 
 std::string RandomEvents(uint32_t seed, int count, bool absoluteMouse) {
   EventDrawer draw(seed, absoluteMouse);
-  std::string script;
+  std::string script(kWaysIn[seed % kWaysIn.size()]);
   for (int i = 0; i < count; ++i) script += draw.Next() + "\n";
   return script;
 }

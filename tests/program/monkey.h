@@ -23,7 +23,8 @@ struct RunSetup {
 // Whether the runner's usage names the absolute pointing events.
 bool RunnerHasAbsoluteMouse(const std::string& headless);
 
-// The input script of one run: count events drawn from seed.
+// The input script of one run: a way in chosen by seed (none, a topic, the
+// topics' overview, the companion course), then count events drawn from seed.
 std::string RandomEvents(uint32_t seed, int count, bool absoluteMouse);
 
 // What is wrong with the progress file after a run, given the one before it;
