@@ -8,10 +8,17 @@ include_guard(GLOBAL)
 install(TARGETS tessarin tessarin-lessons tessarin-report
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The tutor checks its own file at start-up. An install may strip it (cmake
-# --install --strip, and the package), so the check value is written again
-# into the installed file, after the strip. See docs/self-check.md.
+# A stripped install (cmake --install --strip, and the package) also drops
+# the compilers' .comment notes, which nothing reads. The tutor checks its own
+# file at start-up, so its check value is written again into the installed
+# file after both. See docs/self-check.md.
 install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program tessarin tessarin-lessons tessarin-report)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+    endforeach()
+  endif()
   set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tessarin\")
   execute_process(COMMAND \"$<TARGET_FILE:tessarin-stamp>\" \"\${installed}\" RESULT_VARIABLE stamped)
   if(NOT stamped EQUAL 0)
@@ -44,6 +51,8 @@ install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessarin.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessarin.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging

@@ -65,6 +65,7 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tessarin >/dev/null
 left=""
 for path in /usr/bin/tessarin /usr/bin/tessarin-lessons /usr/bin/tessarin-report \
             /usr/share/tessarin /usr/share/doc/tessarin /usr/share/applications/tessarin.desktop \
+            /usr/share/icons/hicolor/scalable/apps/tessarin.svg \
             /usr/share/man/man1/tessarin.1.gz; do
   [ -e "$path" ] && left="$left $path"
 done

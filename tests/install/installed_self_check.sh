@@ -13,8 +13,8 @@ trap cleanup EXIT
 
 cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
 bin="$work/prefix/bin/tessarin"
-if readelf -S "$bin" | grep -q '\.symtab'; then
-  echo "FAIL: the installed tutor still has its symbol table" >&2
+if readelf -S "$bin" | grep -q '\.symtab\|\.comment'; then
+  echo "FAIL: the installed tutor still has its symbol table or .comment section" >&2
   exit 1
 fi
 
