@@ -37,6 +37,9 @@ class Arguments {
   std::mt19937 rng_;
 };
 
+// One case for each toolkit call that takes cells, rows or text, with random
+// arguments: a long switch, since each case is one call and splitting it would
+// only hide which calls the test reaches.
 void RandomCall(Arguments& a) {
   auto n = [&] { return a.Next(); };
   switch (a.Pick(33)) {
