@@ -104,7 +104,7 @@ int PickQuestion(Exercise& ex) {
     MatchPairRecord& pair = ex.Pairs[q - 1];
     if (pair.Picked != ' ') {
       PutText(2, kPromptRow, 14, kRed, kRefusal);
-      TimedWait(2000);
+      TimedWaitPassingClick(2000);
       continue;
     }
     pair.Picked = Capital(q);
@@ -124,7 +124,7 @@ void Reward(Exercise& ex, int q, int r) {
   DrawItem(ex.LeftItems[q - 1], kLabelFg, kBlack);
   const SelectorItem& shown = ex.RightItems[ex.Order[r] - 1];
   DrawItem(shown, kBlinkFg, kRed);
-  TimedWait(1000);
+  TimedWaitPassingClick(1000);
   DrawItem(shown, kTextFg, kBlack);
 }
 

@@ -22,4 +22,10 @@ void ShowTitle(std::string_view title);
 // (consumed) or a mouse button ends it early. Below 200 it returns at once.
 void TimedWait(int32_t durationMs);
 
+// TimedWait for a message shown between two choices of a selector: where the
+// host knows the pointer's cell, the click that ends the wait is not used up
+// but left for the selector that follows, so a click on an item while the
+// message shows still chooses that item. Elsewhere it is TimedWait.
+void TimedWaitPassingClick(int32_t durationMs);
+
 }  // namespace tess

@@ -18,9 +18,15 @@ bool ButtonPressed() {
   return presses > 0;
 }
 
+// Whether the click that ends the wait going on is left for what follows.
+bool& PassingClick() {
+  static bool passing = false;
+  return passing;
+}
+
 bool KeyOrButton() {
   if (MousePresent() && ButtonPressed()) {
-    ResetMouse();
+    if (!PassingClick()) ResetMouse();
     return true;
   }
   if (KeyWaiting()) {
@@ -48,6 +54,12 @@ void TimedWait(int32_t durationMs) {
     Pause(kStepMs);
     if (KeyOrButton()) return;
   }
+}
+
+void TimedWaitPassingClick(int32_t durationMs) {
+  PassingClick() = Host().PointerAbsolute();
+  TimedWait(durationMs);
+  PassingClick() = false;
 }
 
 // Seconds above 32 are outside the script format; they wait their full length

@@ -155,6 +155,33 @@ TEST_F(PointingTest, MatchingItemsInBothColumnsAreTargets) {
   EXPECT_EQ(TonesAt(run.Out, 800), 2);   // two beeps
 }
 
+// A click made while a message shows between two choices (the right answer's
+// blink, the refusal of a question already matched) still chooses the
+// question it is on.
+TEST_F(PointingTest, AClickDuringTheExercisesMessagesChoosesWhatItIsOn) {
+  RunResult shown = PlaySection(4, "snap\n");
+  auto screens = Screens(shown.Out);
+  ASSERT_FALSE(screens.empty()) << shown.Err;
+  Cell1 four = Find(screens[0], "four");
+  Cell1 nine = Find(screens[0], "nine");
+  const struct {
+    const char* What;
+    std::string Keys;
+  } rows[] = {
+      {"B clicked while A's answer blinks",
+       "click 10 10\nclick " + At(four) + "\nclick 20 12\nclick " + At(nine) + "\n"},
+      {"B clicked while A is refused",
+       "click 10 10\nclick " + At(four) + "\nwait 1500\nclick 10 10\nclick 20 12\nclick " +
+           At(nine) + "\n"},
+  };
+  for (const auto& r : rows) {
+    RunResult run = PlaySection(4, r.Keys, {"--tones"});
+    EXPECT_EQ(run.Status, 0) << r.What << run.Out;
+    EXPECT_EQ(TonesAt(run.Out, 200), 0) << r.What;  // no buzz
+    EXPECT_EQ(TonesAt(run.Out, 800), 2) << r.What;  // two beeps: both matched
+  }
+}
+
 // Section 2: HELP (column 10), CONTINUE (35) and QUIT (60) on row 25, the
 // help topics in a pick list, then a lone CONTINUE.
 TEST_F(PointingTest, ButtonBarAndPickListEntriesAreTargets) {
