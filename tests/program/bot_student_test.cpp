@@ -421,7 +421,7 @@ TEST_F(BotStudentTest, PlaysTheWholeCourseWithFullScores) {
       EXPECT_EQ(rec.PostTestScore, 10);
       EXPECT_EQ(rec.TutorialDone, 1);
       EXPECT_GE(rec.QuizCount, 2);
-      for (int q = 1; q <= rec.QuizCount; ++q) EXPECT_EQ(rec.QuizScore[static_cast<size_t>(q)], 8);
+      for (int q = 1; q <= rec.QuizCount; ++q) EXPECT_EQ(rec.QuizScore[static_cast<size_t>(q)], 10);
     }
     visited = s.VisitedTargets();
     allBranches = true;
