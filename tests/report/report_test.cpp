@@ -240,6 +240,12 @@ TEST_F(ClassReportTest, StudentsAreNamedByTheFilesOwner) {
   EXPECT_EQ(CsvFields(rows[1])[0], login);
 }
 
+TEST_F(ClassReportTest, AMistypedPathBesideTheClassIsListedAndTheReportStands) {
+  ToolRun run = RunReport({"--name-from", "folder", class_.string(), "/no/such/folder"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("/no/such/folder (?): cannot read"), std::string::npos) << run.Out;
+}
+
 TEST(ClassReportCommandLine, MistakesAndMissingPaths) {
   struct Case {
     std::vector<std::string> Args;
@@ -258,12 +264,14 @@ TEST(ClassReportCommandLine, MistakesAndMissingPaths) {
     EXPECT_EQ(run.Status, c.Status) << c.ErrStart;
     EXPECT_EQ(run.Err.rfind(c.ErrStart, 0), 0u) << run.Err;
   }
-  // A path that is not there is listed, and the report still comes out.
+  // A path that is not there is listed and the report still comes out; with
+  // no readable file at all that is a failure, not a report of nobody.
   ToolRun run = RunReport({"/no/such/file"});
-  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Out.find("/no/such/file (?): cannot read: No such file or directory"),
             std::string::npos)
       << run.Out;
+  EXPECT_NE(run.Err.find("no readable progress file"), std::string::npos) << run.Err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tessarin-report: a class's results from the students' progress files.
 #include <getopt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,7 +31,7 @@ constexpr const char* kUsage =
     "\n"
     "Files that are damaged or not progress files are listed as such; the report goes\n"
     "on. Exit status: 0 report written, 1 the HTML file cannot be written or no file\n"
-    "was found, 2 a wrong command line.\n";
+    "could be read, 2 a wrong command line.\n";
 
 struct Arguments {
   bool Csv = false;
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
     std::cerr << "tessarin-report: no tessarin.dat found below the paths given\n";
     return kExitFailed;
   }
+  // Only unreadable, damaged or foreign files: they are listed, but no
+  // student's results were found.
+  bool anyRead = std::any_of(files.begin(), files.end(),
+                             [](const tess::report::StudentFile& f) { return f.Problem.empty(); });
   if (args.Csv) {
     tess::report::WriteCsv(files, std::cout);
   } else if (args.HtmlFile) {
@@ -118,5 +123,7 @@ int main(int argc, char** argv) {
   } else {
     tess::report::WriteTable(files, std::cout);
   }
-  return 0;
+  if (anyRead) return 0;
+  std::cerr << "tessarin-report: no readable progress file among the paths given\n";
+  return kExitFailed;
 }
