@@ -444,15 +444,24 @@ TEST(TerminalResize, RedrawsWithoutClearingAndWaitsWhenTooSmall) {
   EXPECT_EQ(run.Pty.RowText(3).substr(80), std::string(20, ' '));
   EXPECT_FALSE(ReadModes(run.Pty.Output().substr(mark)).ClearedScreen) << "cleared: flickers";
 
-  const std::string message =
-      "Please enlarge this window to at least 80 x 25 characters (it is 70 x 20).";
+  // The notice wraps at spaces to the window, the last column left free.
+  auto padded = [](std::string s, size_t width) { return s + std::string(width - s.size(), ' '); };
+  const std::string first = "Please enlarge this window to at least 80 x 25 characters (it is 70 x";
   run.Pty.Resize(20, 70);
-  EXPECT_TRUE(run.Pty.PumpUntil(
-      [&] { return run.Pty.RowText(0).rfind(message.substr(0, 69), 0) == 0; }, 3000))
+  EXPECT_TRUE(run.Pty.PumpUntil([&] { return run.Pty.RowText(0) == padded(first, 70); }, 3000))
       << run.Pty.RowText(0);
   const std::string howTo = "Drag the window's corner, or in tmux turn the status line off.";
-  EXPECT_EQ(run.Pty.RowText(1), howTo + std::string(70 - howTo.size(), ' '));
-  EXPECT_EQ(run.Pty.RowText(2), std::string(70, ' '));
+  EXPECT_EQ(run.Pty.RowText(1), padded("20).", 70));
+  EXPECT_EQ(run.Pty.RowText(2), padded(howTo, 70));
+  EXPECT_EQ(run.Pty.RowText(3), std::string(70, ' '));
+  run.Pty.Resize(10, 40);
+  const std::vector<std::string> narrow = {
+      "Please enlarge this window to at least", "80 x 25 characters (it is 40 x 10).",
+      "Drag the window's corner, or in tmux", "turn the status line off."};
+  EXPECT_TRUE(run.Pty.PumpUntil([&] { return run.Pty.RowText(3) == padded(narrow[3], 40); }, 3000))
+      << run.Pty.RowText(3);
+  for (size_t row = 0; row < narrow.size(); ++row)
+    EXPECT_EQ(run.Pty.RowText(static_cast<int>(row)), padded(narrow[row], 40));
   // Keys typed meanwhile wait until the window is large enough again.
   run.Pty.Send("\x1bOP");
   run.Pty.Pump(200);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tess::terminal {
 
@@ -13,6 +15,9 @@ inline constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 std::string Cap(const char* name);
 // The terminal's cursor style sequence (0 its default), empty when it has none.
 std::string CursorStyle(int style);
+// text in lines of at most width characters, broken at spaces (a word longer
+// than the width is cut); the spaces at a break are dropped.
+std::vector<std::string> WrapToWidth(std::string_view text, int width);
 // Writes to standard output now, around the terminal library's buffer.
 void WriteAll(const std::string& bytes);
 

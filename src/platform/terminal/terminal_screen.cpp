@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal/signals.h"
@@ -20,6 +23,7 @@ namespace tess {
 
 using terminal::Cap;
 using terminal::CursorStyle;
+using terminal::WrapToWidth;
 using terminal::WriteAll;
 
 namespace {
@@ -27,6 +31,19 @@ namespace {
 const char kHowToEnlarge[] = "Drag the window's corner, or in tmux turn the status line off.";
 
 }  // namespace
+
+std::vector<std::string> terminal::WrapToWidth(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  const auto w = static_cast<size_t>(std::max(1, width));
+  while (!text.empty()) {
+    size_t cut = text.size() <= w ? text.size() : text.rfind(' ', w);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min(w, text.size());
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
 
 // The bytes that show each character: its UTF-8 form where the locale is
 // UTF-8 and the glyph takes one column, else an ASCII stand-in.
@@ -102,8 +119,12 @@ void TerminalPlatform::ShowTooSmall() {
   // Drawn by the terminal library, which does not know what the display
   // wrote: the whole window is cleared first.
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, message, std::max(0, cols - 1));
-  if (rows > 1) mvwaddnstr(stdscr, 1, 0, kHowToEnlarge, std::max(0, cols - 1));
+  // Both sentences wrapped to the window, the last column left free.
+  std::vector<std::string> lines = WrapToWidth(message, std::max(1, cols - 1));
+  for (std::string& line : WrapToWidth(kHowToEnlarge, std::max(1, cols - 1)))
+    lines.push_back(std::move(line));
+  for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
+    mvwaddstr(stdscr, row, 0, lines[static_cast<size_t>(row)].c_str());
   curs_set(0);
   cursorVisibility_ = 0;
   leaveok(stdscr, TRUE);
